@@ -1,0 +1,34 @@
+// What a program sees of the machine: the screen model, the keyboard, the speaker, a way to hand the
+// terminal to another program. The terminal backend and the headless backend implement it.
+#pragma once
+
+#include <string>
+
+#include "console/keys.h"
+#include "console/screen.h"
+
+namespace console {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // The screen model; everything the program shows is written here.
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  // Shows the screen as it now is, then waits for the next key.
+  // Throws InputClosed when the keyboard is gone.
+  virtual Key ReadKey() = 0;
+  // A tone of `hz` for `ms` milliseconds.
+  virtual void Tone(int hz, int ms) = 0;
+  // Runs `program` interactively with the terminal handed over (cooked mode, cursor shown, default
+  // colours); afterwards takes the terminal back and shows the screen in full. Returns the exit status,
+  // or -1 when it could not be started.
+  virtual int RunInteractive(const std::string& program) = 0;
+
+ private:
+  Screen screen_;
+};
+
+}  // namespace console

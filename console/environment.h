@@ -1,0 +1,25 @@
+// The process environment, injectable so that tests can run programs side by side.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace console {
+
+class Environment {
+ public:
+  // The real process environment.
+  static Environment Process();
+  // A fixed set of variables (tests).
+  static Environment Fixed(std::map<std::string, std::string> vars);
+
+  std::optional<std::string> Get(const std::string& name) const;
+  std::string GetOr(const std::string& name, const std::string& fallback) const;
+
+ private:
+  bool process_ = true;
+  std::map<std::string, std::string> vars_;
+};
+
+}  // namespace console

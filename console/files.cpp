@@ -1,0 +1,359 @@
+#include "console/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/failure.h"
+
+namespace console {
+
+namespace {
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The smallest name in `dir` (byte order) equal to `want` with ASCII letters folded, or "" for none.
+std::string FindFolded(const std::string& dir, std::string_view want) {
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return {};
+  std::string best;
+  while (const dirent* e = readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (EqualFolded(name, want) && (best.empty() || name < best)) best = std::string(name);
+  }
+  closedir(d);
+  return best;
+}
+
+// Everything before the last "/" of `path` ("." for a bare name, "/" for a name in the root).
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ENOENT is "file not found" when the directory is there and "path not found" when it is not.
+int OpenFailure(int err, const std::string& path) {
+  if (err == ENOENT) {
+    struct stat st {};
+    if (stat(DirectoryOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return failure::kPathNotFound;
+    return failure::kFileNotFound;
+  }
+  return FailureFromErrno(err);
+}
+
+int WriteFailure(int err) { return err == EIO ? failure::kWriteError : FailureFromErrno(err); }
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Returns 0 or an errno value.
+int ReadAll(int fd, std::string& out) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return 0;
+    out.append(buf, static_cast<size_t>(n));
+  }
+}
+
+// Writes all of `bytes` at `offset`. Returns 0 or an errno value.
+int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+  while (!bytes.empty()) {
+    const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    bytes.remove_prefix(static_cast<size_t>(n));
+    offset += n;
+  }
+  return 0;
+}
+
+// Writes all of `bytes` at the current position. Returns 0 or an errno value.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
+// Reads a file that is already resolved. Returns 0 or a failure number.
+int ReadResolved(const std::string& path, std::string& out) {
+  const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return OpenFailure(errno, path);
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    return failure::kAccessDenied;
+  }
+  const int err = ReadAll(fd, out);
+  close(fd);
+  if (err == 0) return 0;
+  return err == EISDIR ? failure::kAccessDenied : failure::kReadError;
+}
+
+void SyncDirectory(const std::string& dir) {
+  const int fd = OpenRetrying(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  // The rename has happened by now and cannot be taken back: a failure here is not reported.
+  (void)fsync(fd);
+  close(fd);
+}
+
+// A new file ".<name>.XXXXXX" next to `path`, created exclusively with `mode` (the umask applies).
+// Returns the descriptor (its name in `tempPath`) or -1 with errno set.
+int CreateTemporary(const std::string& path, mode_t mode, std::string& tempPath) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string base = BaseOf(path);
+  if (base.size() > 200) base.resize(200);  // leave room for the decoration within NAME_MAX
+  const std::string dir = DirectoryOf(path);
+  const std::string prefix = (dir == "/" ? std::string("/") : dir + "/") + "." + base + ".";
+  std::random_device seed;
+  std::mt19937 gen(seed());
+  std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempPath = prefix;
+    for (int i = 0; i < 6; ++i) tempPath += kLetters[pick(gen)];
+    const int fd = OpenRetrying(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Writes `bytes` over the file in place. `copy` is its old content; whatever goes wrong, the copy is
+// written back. `created` says the file did not exist before (a dangling symlink): then it is removed
+// again on a failure.
+int ReplaceInPlace(const std::string& path, std::string_view bytes, bool created) {
+  std::string copy;
+  if (!created) {
+    if (const int rc = ReadResolved(path, copy); rc != 0) return rc;
+  }
+  const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (created ? O_CREAT | O_EXCL : 0),
+                              0666);
+  if (fd < 0) return OpenFailure(errno, path);
+
+  // The new bytes go over the old ones first and the file is cut to size last, so that a full disk hits
+  // before anything of the old content beyond the new length is given up.
+  int err = WriteAllAt(fd, bytes, 0);
+  if (err == 0 && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
+  if (err == 0 && fsync(fd) != 0) err = errno;
+  if (err == 0) {
+    if (close(fd) != 0) return WriteFailure(errno);
+    return 0;
+  }
+
+  if (created) {
+    close(fd);
+    unlink(path.c_str());
+  } else {
+    (void)WriteAllAt(fd, copy, 0);
+    (void)ftruncate(fd, static_cast<off_t>(copy.size()));
+    (void)fsync(fd);
+    close(fd);
+  }
+  return WriteFailure(err);
+}
+
+enum class TempResult { Done, Failed, UseInPlace };
+
+// Writes `bytes` to a temporary file next to `path` and renames it over `path`. `old` is the file being
+// replaced, or null for a new file.
+TempResult ReplaceByRename(const std::string& path, std::string_view bytes, const struct stat* old, int& number) {
+  std::string temp;
+  const int fd = CreateTemporary(path, old != nullptr ? 0600 : 0666, temp);
+  if (fd < 0) {
+    const int err = errno;
+    if (old != nullptr && (err == EACCES || err == EPERM || err == EROFS)) return TempResult::UseInPlace;
+    number = OpenFailure(err, path);
+    return TempResult::Failed;
+  }
+  const auto fail = [&](int err) {
+    close(fd);
+    unlink(temp.c_str());
+    number = WriteFailure(err);
+    return TempResult::Failed;
+  };
+
+  if (old != nullptr) {
+    struct stat now {};
+    if (fstat(fd, &now) != 0) return fail(errno);
+    if ((now.st_uid != old->st_uid || now.st_gid != old->st_gid) && fchown(fd, old->st_uid, old->st_gid) != 0) {
+      // The old owner cannot be given back: the file is written in place instead.
+      close(fd);
+      unlink(temp.c_str());
+      return TempResult::UseInPlace;
+    }
+    // After the chown, which clears set-id bits.
+    if (fchmod(fd, old->st_mode & 07777) != 0) return fail(errno);
+  }
+  if (const int err = WriteAllAt(fd, bytes, 0); err != 0) return fail(err);
+  if (fsync(fd) != 0) return fail(errno);
+  if (close(fd) != 0) {
+    const int err = errno;
+    unlink(temp.c_str());
+    number = WriteFailure(err);
+    return TempResult::Failed;
+  }
+  if (rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    unlink(temp.c_str());
+    number = FailureFromErrno(err);
+    return TempResult::Failed;
+  }
+  SyncDirectory(DirectoryOf(path));
+  return TempResult::Done;
+}
+
+}  // namespace
+
+std::string ResolvePath(std::string_view name) {
+  std::string given(name);
+  for (char& c : given) {
+    if (c == '\\') c = '/';
+  }
+  if (given.empty() || Exists(given)) return given;
+
+  // Components with the separators as given; only the names between them are looked up.
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t slash = given.find('/', start);
+    parts.push_back(given.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+
+  std::string result;
+  bool matching = true;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) result += '/';
+    const std::string& part = parts[i];
+    if (!matching || part.empty() || part == "." || part == "..") {
+      result += part;
+      continue;
+    }
+    if (Exists(result + part)) {
+      result += part;
+      continue;
+    }
+    const std::string dir = result.empty() ? std::string(".") : result;
+    const std::string found = FindFolded(dir, part);
+    if (found.empty()) {
+      matching = false;  // the rest is kept as typed: it names something new
+      result += part;
+    } else {
+      result += found;
+    }
+  }
+  return result;
+}
+
+int ReadWholeFile(std::string_view name, std::string& out) {
+  const std::string path = ResolvePath(name);
+  out.clear();
+  if (path.empty()) return failure::kFileNotFound;
+  return ReadResolved(path, out);
+}
+
+int ReplaceFile(std::string_view name, std::string_view bytes) {
+  const std::string resolved = ResolvePath(name);
+  if (resolved.empty()) return failure::kFileNotFound;
+
+  struct stat link {};
+  if (lstat(resolved.c_str(), &link) != 0) {
+    if (errno != ENOENT) return OpenFailure(errno, resolved);
+    int number = 0;
+    ReplaceByRename(resolved, bytes, nullptr, number);
+    return number;
+  }
+
+  std::string path = resolved;
+  bool inPlace = false;
+  if (S_ISLNK(link.st_mode)) {
+    // The link stays; the file it points to gets the new content.
+    inPlace = true;
+    char* real = realpath(resolved.c_str(), nullptr);
+    if (real == nullptr) {
+      if (errno != ENOENT) return OpenFailure(errno, resolved);
+      // A dangling link: the file it names is created through it.
+      return ReplaceInPlace(resolved, bytes, true);
+    }
+    path = real;
+    free(real);
+  }
+
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return OpenFailure(errno, path);
+  if (S_ISDIR(st.st_mode)) return failure::kAccessDenied;
+  if (!S_ISREG(st.st_mode) || st.st_nlink > 1) inPlace = true;
+  // A file this user may not write is not replaced behind its back, even where the directory would allow
+  // the rename.
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return FailureFromErrno(errno);
+
+  if (!inPlace) {
+    int number = 0;
+    switch (ReplaceByRename(path, bytes, &st, number)) {
+      case TempResult::Done: return 0;
+      case TempResult::Failed: return number;
+      case TempResult::UseInPlace: break;
+    }
+  }
+  if (!S_ISREG(st.st_mode)) {
+    // A device or a pipe: there is no content to keep a copy of.
+    const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return OpenFailure(errno, path);
+    int err = WriteAll(fd, bytes);
+    if (close(fd) != 0 && err == 0) err = errno;
+    return err == 0 ? 0 : WriteFailure(err);
+  }
+  return ReplaceInPlace(path, bytes, false);
+}
+
+}  // namespace console

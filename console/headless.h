@@ -1,0 +1,59 @@
+// The test backend: keys from a script, the screen readable, tones and shell runs recorded. Never sleeps.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+namespace console {
+
+// Thrown by ReadKey when the script is used up: the run stops there and the test looks at the result.
+// Not a Failure; no trap catches it.
+class ScriptEnd : public std::runtime_error {
+ public:
+  ScriptEnd() : std::runtime_error("key script used up") {}
+};
+
+struct ToneRecord {
+  int hz;
+  int ms;
+  bool operator==(const ToneRecord&) const = default;
+};
+
+class HeadlessConsole : public Console {
+ public:
+  // Keys by name, separated by blanks: "Esc F B O", "Shift-F2", "Enter", "Space", "Ctrl-Left", "Alt-F1",
+  // "F1".."F12", "Up", "PgDn", "Ctrl-PgUp", "Ins", "Del", "Tab", "Bksp", "Home", "End", "Ctrl-A"..,
+  // "#130" (a character code). Any other token types its characters one by one.
+  void Keys(std::string_view script);
+  // Types the text as it stands (blanks included), one key per byte.
+  void Text(std::string_view cp437);
+  void Push(Key key);
+  bool ScriptUsedUp() const { return keys_.empty(); }
+
+  Key ReadKey() override;
+  void Tone(int hz, int ms) override;
+  int RunInteractive(const std::string& program) override;
+
+  // What happened so far.
+  std::vector<ToneRecord> tones;
+  std::vector<std::string> programsRun;
+  int keysRead = 0;
+  // Called in place of running a program; may change the screen to show that the terminal was handed over.
+  std::function<int(const std::string&)> onRun;
+  // Called each time the screen would be shown to the user (before a key is taken), with the screen.
+  std::function<void(const Screen&)> onShow;
+
+  // The key named by one token of a script; false when the token is no key name.
+  static bool NamedKey(std::string_view name, Key& key);
+
+ private:
+  std::deque<Key> keys_;
+};
+
+}  // namespace console

@@ -1,0 +1,260 @@
+#include "console/printer.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <linux/major.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <string>
+
+#include "console/failure.h"
+
+extern char** environ;
+
+namespace console {
+
+namespace {
+
+bool IsCharacterDevice(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// A device that is missing, busy or switched off is "not ready"; access denied stays what it is.
+int DeviceOpenFailure(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENXIO:
+    case ENODEV:
+    case EBUSY:
+    case EAGAIN: return failure::kDeviceNotReady;
+    default: return FailureFromErrno(err);
+  }
+}
+
+// The parallel-port driver reports paper out as ENOSPC and an offline or failing printer as EIO.
+int DeviceWriteFailure(int err) {
+  switch (err) {
+    case ENOSPC: return failure::kOutOfPaper;
+    case EIO:
+    case EPIPE: return failure::kDeviceWriteFault;
+    case EAGAIN:
+    case EBUSY:
+    case ENXIO:
+    case ENODEV: return failure::kDeviceNotReady;
+    default: return FailureFromErrno(err);
+  }
+}
+
+int FileOpenFailure(int err) {
+  // With O_CREAT, ENOENT can only mean a directory on the way is missing.
+  return err == ENOENT ? failure::kPathNotFound : FailureFromErrno(err);
+}
+
+int FileWriteFailure(int err) { return err == EIO ? failure::kWriteError : FailureFromErrno(err); }
+
+// Writes all of `bytes`, retrying short writes and EINTR. Returns 0 or the errno of the failed write.
+// SIGPIPE is blocked for the duration; one raised by this write is taken off the pending set again, so a
+// reader that went away shows up as EPIPE and nothing else in the process notices.
+int WriteAll(int fd, std::string_view bytes) {
+  sigset_t pipeSet;
+  sigemptyset(&pipeSet);
+  sigaddset(&pipeSet, SIGPIPE);
+  sigset_t oldMask;
+  pthread_sigmask(SIG_BLOCK, &pipeSet, &oldMask);
+  sigset_t pending;
+  sigpending(&pending);
+  const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+
+  int err = 0;
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (n == 0) {
+      err = EIO;
+      break;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+
+  if (err == EPIPE && !wasPending) {
+    const timespec zero{0, 0};
+    while (sigtimedwait(&pipeSet, nullptr, &zero) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+  return err;
+}
+
+int WaitForChild(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
+}
+
+}  // namespace
+
+PrinterTarget TargetForPort(const Environment& env, int port) {
+  if (port < 1 || port > 3) throw std::out_of_range("printer port " + std::to_string(port));
+  std::string value = env.GetOr("VARN_LPT" + std::to_string(port), "");
+  if (value.empty()) value = "/dev/lp" + std::to_string(port - 1);
+
+  PrinterTarget target;
+  if (value.front() == '|') {
+    target.kind = PrinterTarget::Kind::Command;
+    target.where = value.substr(1);
+    return target;
+  }
+  target.where = value;
+  if (IsCharacterDevice(value)) {
+    target.kind = PrinterTarget::Kind::Device;
+  } else if (value.starts_with("/dev/") && access(value.c_str(), F_OK) != 0 && errno == ENOENT) {
+    // A device that is not plugged in now; it must not become a regular file under /dev.
+    target.kind = PrinterTarget::Kind::Device;
+  } else {
+    target.kind = PrinterTarget::Kind::File;
+  }
+  return target;
+}
+
+PrinterChannel::PrinterChannel(const Environment& env) : env_(env), target_(TargetForPort(env, 1)) {}
+
+PrinterChannel::~PrinterChannel() { Close(); }
+
+bool PrinterChannel::Open(std::string_view dosName) {
+  if (dosName.size() != 5) return false;
+  const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  if (upper(dosName[0]) != 'L' || upper(dosName[1]) != 'P' || upper(dosName[2]) != 'T' || dosName[4] != ':') {
+    return false;
+  }
+  if (dosName[3] < '1' || dosName[3] > '3') return false;
+  const int port = dosName[3] - '0';
+  PrinterTarget target = TargetForPort(env_, port);
+  Close();
+  port_ = port;
+  target_ = std::move(target);
+  return true;
+}
+
+void PrinterChannel::OpenTarget() {
+  switch (target_.kind) {
+    case PrinterTarget::Kind::Device: {
+      const int fd = open(target_.where.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0) throw Failure(DeviceOpenFailure(errno), target_.where);
+      struct stat st {};
+      if (fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) == LP_MAJOR) {
+        // Without this a printer that is off or out of paper makes write() wait forever. A failure only
+        // means the old behaviour, so it is not reported.
+        (void)ioctl(fd, LPABORT, 1);
+      }
+      fd_ = fd;
+      return;
+    }
+    case PrinterTarget::Kind::File: {
+      const int fd = open(target_.where.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
+      if (fd < 0) throw Failure(FileOpenFailure(errno), target_.where);
+      fd_ = fd;
+      return;
+    }
+    case PrinterTarget::Kind::Command: {
+      int fds[2];
+      if (pipe2(fds, O_CLOEXEC) != 0) throw Failure(FailureFromErrno(errno), "pipe");
+
+      // The command must not write on the full-screen terminal: its output goes to /dev/null. Signals
+      // this process ignores or blocks are given back their defaults in the child.
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+      posix_spawnattr_t attr;
+      posix_spawnattr_init(&attr);
+      sigset_t none;
+      sigemptyset(&none);
+      sigset_t defaults;
+      sigemptyset(&defaults);
+      sigaddset(&defaults, SIGPIPE);
+      sigaddset(&defaults, SIGINT);
+      sigaddset(&defaults, SIGQUIT);
+      posix_spawnattr_setsigmask(&attr, &none);
+      posix_spawnattr_setsigdefault(&attr, &defaults);
+      posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+      std::string sh = "sh";
+      std::string dashC = "-c";
+      std::string command = target_.where;
+      char* argv[] = {sh.data(), dashC.data(), command.data(), nullptr};
+      pid_t pid = -1;
+      const int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
+      posix_spawnattr_destroy(&attr);
+      posix_spawn_file_actions_destroy(&actions);
+      close(fds[0]);
+      if (rc != 0) {
+        close(fds[1]);
+        throw Failure(failure::kDeviceNotReady, "/bin/sh");
+      }
+      fd_ = fds[1];
+      childPid_ = pid;
+      return;
+    }
+  }
+}
+
+void PrinterChannel::Write(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (fd_ < 0) OpenTarget();
+  const int err = WriteAll(fd_, bytes);
+  if (err == 0) return;
+
+  // Start again from scratch on the next write: a printer switched on again, a new job for a command.
+  int number = 0;
+  switch (target_.kind) {
+    case PrinterTarget::Kind::Device: number = DeviceWriteFailure(err); break;
+    case PrinterTarget::Kind::File: number = FileWriteFailure(err); break;
+    case PrinterTarget::Kind::Command: number = failure::kDeviceWriteFault; break;
+  }
+  Close();
+  throw Failure(number, target_.where);
+}
+
+void PrinterChannel::EndJob() {
+  if (target_.kind == PrinterTarget::Kind::Command) CloseCommand(true);
+}
+
+void PrinterChannel::Close() {
+  if (childPid_ >= 0) {
+    CloseCommand(false);
+  } else if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+void PrinterChannel::CloseCommand(bool check) {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (childPid_ < 0) return;
+  const int status = WaitForChild(childPid_);
+  childPid_ = -1;
+  if (check && !(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+    throw Failure(failure::kDeviceWriteFault, target_.where);
+  }
+}
+
+}  // namespace console

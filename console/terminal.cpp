@@ -1,0 +1,574 @@
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/failure.h"
+#include "console/shell.h"
+
+namespace console {
+
+// ---------------------------------------------------------------------------------------------------------
+// Renderer
+
+namespace {
+
+// PC colour numbers are BGR from bit 0, ANSI colour numbers RGB: swap bits 0 and 2.
+int AnsiColour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc >> 2) & 1); }
+
+int Digits(int n) { return n >= 10 ? 2 : 1; }
+
+// The bytes of one cell's glyph. Never a control character: those would move the terminal's cursor.
+void AppendGlyph(std::string& out, uint8_t ch) {
+  char32_t cp = Cp437ToUnicode(ch);
+  if (cp < 0x20 || (cp >= 0x7f && cp < 0xa0)) cp = U' ';
+  AppendUtf8(out, cp);
+}
+
+}  // namespace
+
+Renderer::Renderer(RenderOptions options) : options_(options) {}
+
+void Renderer::Invalidate() { valid_ = false; }
+
+void Renderer::SetTerminalRows(int rows) {
+  if (rows != rows_) {
+    rows_ = rows;
+    valid_ = false;
+  }
+}
+
+Renderer::Sgr Renderer::SgrFor(uint8_t attr) const {
+  const int fg = attr & 15;
+  Sgr s;
+  if (options_.eightColours) {
+    s.fg = 30 + AnsiColour(fg & 7);
+    s.bold = (fg & 8) != 0;
+  } else {
+    s.fg = ((fg & 8) ? 90 : 30) + AnsiColour(fg & 7);
+  }
+  s.bg = 40 + AnsiColour((attr >> 4) & 7);
+  s.blink = (attr & 0x80) != 0;
+  return s;
+}
+
+void Renderer::SetSgr(std::string& out, const Sgr& want) {
+  if (want == sgr_) return;
+  std::string params;
+  auto add = [&params](int code) {
+    if (!params.empty()) params.push_back(';');
+    params += std::to_string(code);
+  };
+  if (sgr_.bold && !want.bold) add(22);
+  if (sgr_.blink && !want.blink) add(25);
+  if (!sgr_.bold && want.bold) add(1);
+  if (!sgr_.blink && want.blink) add(5);
+  if (sgr_.fg != want.fg) add(want.fg);
+  if (sgr_.bg != want.bg) add(want.bg);
+  out += "\x1b[";
+  out += params;
+  out += 'm';
+  sgr_ = want;
+}
+
+void Renderer::MoveTo(std::string& out, int row, int col) {
+  out += "\x1b[";
+  if (row != 1 || col != 1) out += std::to_string(row);
+  if (col != 1) {
+    out += ';';
+    out += std::to_string(col);
+  }
+  out += 'H';
+  curRow_ = row;
+  curCol_ = col;
+}
+
+void Renderer::PutCell(std::string& out, int row, int col, const Cell& cell) {
+  SetSgr(out, SgrFor(cell.attr));
+  AppendGlyph(out, cell.ch);
+  // With autowrap off the cursor stays on the last column after writing it; count it as unknown there.
+  if (col < Screen::kCols) {
+    curRow_ = row;
+    curCol_ = col + 1;
+  } else {
+    curRow_ = curCol_ = 0;
+  }
+}
+
+void Renderer::PlaceCursor(std::string& out, const Screen& next) {
+  const int rows = std::clamp(rows_, 1, static_cast<int>(Screen::kRows));
+  const bool visible = next.cursorVisible && next.cursorRow >= 1 && next.cursorRow <= rows &&
+                       next.cursorCol >= 1 && next.cursorCol <= Screen::kCols;
+  if (!valid_ || next.cursorShape != shown_.cursorShape) {
+    const bool block = next.cursorShape == CursorShape::Block;
+    if (options_.linuxConsole) {
+      out += block ? "\x1b[?6c" : "\x1b[?2c";
+    } else {
+      out += block ? "\x1b[2 q" : "\x1b[4 q";
+    }
+  }
+  if (visible) {
+    if (curRow_ != next.cursorRow || curCol_ != next.cursorCol) MoveTo(out, next.cursorRow, next.cursorCol);
+    if (!valid_ || !cursorShown_) out += "\x1b[?25h";
+    cursorShown_ = true;
+  } else {
+    if (!valid_ || cursorShown_) out += "\x1b[?25l";
+    cursorShown_ = false;
+  }
+}
+
+std::string Renderer::Frame(const Screen& next) {
+  std::string out;
+  const bool full = !valid_;
+  if (full) {
+    // Default colours for the clear, autowrap off so that the last column can be written safely.
+    out += "\x1b[0m\x1b[?7l\x1b[2J";
+    sgr_ = Sgr{};
+    curRow_ = curCol_ = 0;
+  }
+  const int rows = std::clamp(rows_, 1, static_cast<int>(Screen::kRows));
+  std::string gap;
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= Screen::kCols; ++col) {
+      const Cell& cell = next.At(row, col);
+      if (!full && cell == shown_.At(row, col)) continue;
+      if (curRow_ != row || curCol_ != col) {
+        // A short gap of unchanged cells in the current colours is cheaper rewritten than jumped over.
+        bool bridged = false;
+        if (curRow_ == row && curCol_ >= 1 && curCol_ < col && col - curCol_ <= 6) {
+          const size_t moveBytes = 4 + Digits(row) + Digits(col);
+          gap.clear();
+          bool same = true;
+          for (int c = curCol_; c < col && same; ++c) {
+            same = SgrFor(next.At(row, c).attr) == sgr_;
+            AppendGlyph(gap, next.At(row, c).ch);
+          }
+          if (same && gap.size() <= moveBytes) {
+            out += gap;
+            curCol_ = col;
+            bridged = true;
+          }
+        }
+        if (!bridged) MoveTo(out, row, col);
+      }
+      PutCell(out, row, col, cell);
+    }
+  }
+  PlaceCursor(out, next);
+  shown_ = next;
+  valid_ = true;
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// TerminalConsole
+
+namespace {
+
+// What the signal handlers need: plain data, written before the handlers are installed.
+int g_ttyFd = -1;
+struct termios g_savedMode;
+struct termios g_rawMode;
+volatile sig_atomic_t g_active = 0;  // the terminal is in our modes and must be given back
+int g_signalPipe[2] = {-1, -1};
+char g_restore[64];
+size_t g_restoreLen = 0;
+bool g_atexitInstalled = false;
+
+constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?7l\x1b[?25l";  // alternate screen, no autowrap, no cursor
+
+constexpr int kTermSignals[] = {SIGTERM, SIGHUP};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kNoticeSignals[] = {SIGWINCH, SIGCONT};
+constexpr int kAllSignals[] = {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGWINCH, SIGCONT, SIGTSTP};
+struct sigaction g_oldActions[std::size(kAllSignals)];
+
+// Async-signal-safe: only write() and tcsetattr().
+void RestoreTerminalNow() {
+  if (!g_active || g_ttyFd < 0) return;
+  size_t done = 0;
+  while (done < g_restoreLen) {
+    ssize_t n = write(g_ttyFd, g_restore + done, g_restoreLen - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  tcsetattr(g_ttyFd, TCSANOW, &g_savedMode);
+  g_active = 0;
+}
+
+void OnTermSignal(int sig) {
+  RestoreTerminalNow();
+  _exit(128 + sig);
+}
+
+// Installed with SA_RESETHAND | SA_NODEFER: the raise below takes the default action (a core dump) at once.
+void OnCrashSignal(int sig) {
+  RestoreTerminalNow();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void OnNoticeSignal(int sig) {
+  const int saved = errno;
+  const char c = sig == SIGWINCH ? 'W' : 'C';
+  if (g_signalPipe[1] >= 0) {
+    ssize_t ignored = write(g_signalPipe[1], &c, 1);
+    (void)ignored;
+  }
+  errno = saved;
+}
+
+// A stop sent from outside (Ctrl-Z cannot raise it in raw mode): give the terminal back, stop, and on
+// continuing let SIGCONT take it again.
+void OnStopSignal(int sig) {
+  const int saved = errno;
+  RestoreTerminalNow();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  struct sigaction mine {};
+  sigaction(sig, &dfl, &mine);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);  // stops here until SIGCONT
+  sigaction(sig, &mine, nullptr);
+  errno = saved;
+}
+
+void RestoreAtExit() { RestoreTerminalNow(); }
+
+int64_t NowMs() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Writes everything, retrying short writes and interruptions. False when the terminal is gone.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      struct pollfd p {fd, POLLOUT, 0};
+      if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+int EscDelayFrom(const Environment& env) {
+  auto value = env.Get("ESCDELAY");
+  if (!value || value->empty() || value->size() > 6) return 25;
+  int ms = 0;
+  for (char c : *value) {
+    if (c < '0' || c > '9') return 25;
+    ms = ms * 10 + (c - '0');
+  }
+  return ms;
+}
+
+bool IsShiftableOnVt(uint16_t scanCode) {
+  return (scanCode >= scan::kF1 && scanCode <= scan::kF10) || (scanCode >= scan::kHome && scanCode <= scan::kDel) ||
+         (scanCode >= scan::kShiftF1 && scanCode <= scan::kShiftF1 + 9) || scanCode == scan::kF11 ||
+         scanCode == scan::kF12;
+}
+
+}  // namespace
+
+struct TerminalConsole::Impl {
+  int fd = -1;
+  bool linuxConsole = false;
+  DecoderOptions decoderOptions;
+  KeyDecoder decoder;
+  Renderer renderer;
+  std::deque<Key> keys;
+  std::vector<Key> decoded;
+  int rows = 0;
+  int cols = 0;
+  bool tooSmall = false;
+  bool noticeShown = false;
+  bool handlersInstalled = false;
+
+  Impl(int ttyFd, bool linuxVt, DecoderOptions options, RenderOptions render)
+      : fd(ttyFd), linuxConsole(linuxVt), decoderOptions(options), decoder(options), renderer(render) {}
+
+  void WriteOrThrow(std::string_view bytes) {
+    if (!WriteAll(fd, bytes)) throw InputClosed();
+  }
+
+  void EnterRawMode() {
+    tcsetattr(fd, TCSANOW, &g_rawMode);
+    g_active = 1;
+    WriteAll(fd, kEnter);
+  }
+
+  void LeaveRawMode() {
+    if (!g_active) return;
+    WriteAll(fd, std::string_view(g_restore, g_restoreLen));
+    tcsetattr(fd, TCSADRAIN, &g_savedMode);
+    g_active = 0;
+  }
+
+  // Re-reads the size; any change (or `force`) makes the next frame a full repaint.
+  void ReadSize(bool force) {
+    struct winsize ws {};
+    int newRows = Screen::kRows;
+    int newCols = Screen::kCols;
+    // A terminal that reports no size (0 x 0) is taken to be the standard one.
+    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+      newRows = ws.ws_row;
+      newCols = ws.ws_col;
+    }
+    if (!force && newRows == rows && newCols == cols) return;
+    rows = newRows;
+    cols = newCols;
+    tooSmall = cols < Screen::kCols || rows < Screen::kRows - 1;
+    noticeShown = false;
+    renderer.SetTerminalRows(rows);
+    renderer.Invalidate();
+  }
+
+  void ShowNotice() {
+    std::string text = "This program needs a terminal of at least " + std::to_string(Screen::kCols) + " x " +
+                       std::to_string(Screen::kRows - 1) + "; this one is " + std::to_string(cols) + " x " +
+                       std::to_string(rows) + ".";
+    if (static_cast<int>(text.size()) > cols) text.resize(static_cast<size_t>(cols));
+    WriteOrThrow("\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + text);
+    noticeShown = true;
+  }
+
+  void Show(const Screen& screen) {
+    if (tooSmall) {
+      if (!noticeShown) ShowNotice();
+      return;
+    }
+    std::string frame = renderer.Frame(screen);
+    if (!frame.empty()) WriteOrThrow(frame);
+  }
+
+  void HandleSignalNotices() {
+    char buf[64];
+    bool resized = false;
+    bool continued = false;
+    for (;;) {
+      ssize_t n = read(g_signalPipe[0], buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      for (ssize_t i = 0; i < n; ++i) {
+        if (buf[i] == 'W') resized = true;
+        if (buf[i] == 'C') continued = true;
+      }
+    }
+    if (continued) {
+      // Whoever had the terminal while we were stopped may have changed its modes and contents.
+      EnterRawMode();
+      ReadSize(true);
+    } else if (resized) {
+      ReadSize(false);
+    }
+  }
+
+  // On the Linux VT a modified arrow or function key arrives as the plain one; the shift state tells.
+  void TakeDecoded() {
+    bool asked = false;
+    int shiftState = -1;  // -1: not known (the ioctl failed), the key stays as decoded
+    for (Key key : decoded) {
+      if (linuxConsole && key.extended && IsShiftableOnVt(key.code)) {
+        if (!asked) {
+          char arg = 6;  // TIOCLINUX subcode 6: read the shift state
+          if (ioctl(fd, TIOCLINUX, &arg) == 0) shiftState = static_cast<unsigned char>(arg);
+          asked = true;
+        }
+        if (shiftState >= 0) key = ApplyConsoleShiftState(key, shiftState);
+      }
+      keys.push_back(key);
+    }
+    decoded.clear();
+  }
+
+  Key ReadKey(const Screen& screen) {
+    for (;;) {
+      if (!keys.empty()) {
+        Key key = keys.front();
+        keys.pop_front();
+        return key;
+      }
+      Show(screen);
+      const int64_t deadline = decoder.Deadline();
+      int timeout = -1;
+      if (deadline >= 0) timeout = static_cast<int>(std::clamp<int64_t>(deadline - NowMs(), 0, INT_MAX));
+      struct pollfd fds[2] = {{fd, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
+      const int ready = poll(fds, 2, timeout);
+      if (ready < 0) {
+        if (errno == EINTR) continue;
+        throw InputClosed();
+      }
+      if (fds[1].revents & POLLIN) HandleSignalNotices();
+      if (ready == 0) {
+        decoder.Expire(NowMs(), decoded);
+        TakeDecoded();
+        continue;
+      }
+      if (fds[0].revents & POLLIN) {
+        char buf[4096];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) {
+          decoder.Feed(std::string_view(buf, static_cast<size_t>(n)), NowMs(), decoded);
+          TakeDecoded();
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+          throw InputClosed();
+        }
+      } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        throw InputClosed();
+      }
+    }
+  }
+
+  void InstallHandlers() {
+    for (size_t i = 0; i < std::size(kAllSignals); ++i) {
+      const int sig = kAllSignals[i];
+      struct sigaction sa {};
+      sigfillset(&sa.sa_mask);
+      if (std::find(std::begin(kTermSignals), std::end(kTermSignals), sig) != std::end(kTermSignals)) {
+        sa.sa_handler = OnTermSignal;
+      } else if (std::find(std::begin(kCrashSignals), std::end(kCrashSignals), sig) != std::end(kCrashSignals)) {
+        sa.sa_handler = OnCrashSignal;
+        sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+      } else if (std::find(std::begin(kNoticeSignals), std::end(kNoticeSignals), sig) != std::end(kNoticeSignals)) {
+        sa.sa_handler = OnNoticeSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+      } else {
+        sa.sa_handler = OnStopSignal;
+        sa.sa_flags = SA_RESTART;
+      }
+      sigaction(sig, &sa, &g_oldActions[i]);
+    }
+    handlersInstalled = true;
+  }
+
+  void Close() {
+    LeaveRawMode();
+    if (handlersInstalled) {
+      for (size_t i = 0; i < std::size(kAllSignals); ++i) sigaction(kAllSignals[i], &g_oldActions[i], nullptr);
+      handlersInstalled = false;
+    }
+    g_ttyFd = -1;
+    for (int& p : g_signalPipe) {
+      if (p >= 0) close(p);
+      p = -1;
+    }
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+};
+
+TerminalConsole::TerminalConsole() = default;
+
+TerminalConsole::~TerminalConsole() {
+  if (impl_) impl_->Close();
+}
+
+std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Environment& env) {
+  if (g_ttyFd >= 0) throw std::runtime_error("the terminal is already open");
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error(std::string("no terminal: /dev/tty: ") + std::strerror(errno));
+  struct termios saved {};
+  if (tcgetattr(fd, &saved) != 0) {
+    const int err = errno;
+    close(fd);
+    throw std::runtime_error(std::string("no terminal: /dev/tty: ") + std::strerror(err));
+  }
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    const int err = errno;
+    close(fd);
+    throw std::runtime_error(std::string("cannot set up the terminal: ") + std::strerror(err));
+  }
+
+  const std::string term = env.GetOr("TERM", "");
+  const bool linuxVt = term == "linux";
+  DecoderOptions decoderOptions;
+  decoderOptions.escDelayMs = EscDelayFrom(env);
+  decoderOptions.erase = saved.c_cc[VERASE];
+  decoderOptions.linuxConsole = linuxVt;
+  RenderOptions renderOptions;
+  // Eight colours only: the Linux VT, and terminals whose name says so (xterm-8color, ...). Others that
+  // lack the bright colours (vt100, ansi) are rare enough that the 16-colour codes are the better default.
+  renderOptions.eightColours = linuxVt || term.find("8color") != std::string::npos;
+  renderOptions.linuxConsole = linuxVt;
+
+  std::unique_ptr<TerminalConsole> console(new TerminalConsole());
+  console->impl_ = std::make_unique<Impl>(fd, linuxVt, decoderOptions, renderOptions);
+  Impl& impl = *console->impl_;
+
+  g_ttyFd = fd;
+  g_signalPipe[0] = pipeFds[0];
+  g_signalPipe[1] = pipeFds[1];
+  g_savedMode = saved;
+  g_rawMode = saved;
+  cfmakeraw(&g_rawMode);  // also clears ISIG (Ctrl-C, Ctrl-Z are keys) and IXON (Ctrl-S, Ctrl-Q are keys)
+  g_rawMode.c_cc[VMIN] = 1;
+  g_rawMode.c_cc[VTIME] = 0;
+  // SGR 0, cursor shown in the default shape, autowrap on, back from the alternate screen.
+  const std::string restore = std::string("\x1b[0m\x1b[?25h") + (linuxVt ? "\x1b[?0c" : "\x1b[0 q") +
+                              "\x1b[?7h\x1b[?1049l";
+  std::memcpy(g_restore, restore.data(), restore.size());
+  g_restoreLen = restore.size();
+  if (!g_atexitInstalled) {
+    std::atexit(RestoreAtExit);  // a program that calls exit() still gets its terminal back
+    g_atexitInstalled = true;
+  }
+
+  impl.InstallHandlers();
+  impl.EnterRawMode();
+  impl.ReadSize(true);
+  return console;
+}
+
+Key TerminalConsole::ReadKey() { return impl_->ReadKey(screen()); }
+
+void TerminalConsole::Tone(int /*hz*/, int /*ms*/) { WriteAll(impl_->fd, "\a"); }
+
+int TerminalConsole::RunInteractive(const std::string& program) {
+  Impl& impl = *impl_;
+  impl.LeaveRawMode();
+  const int status = RunProgramInForeground(program);
+  impl.EnterRawMode();
+  tcflush(impl.fd, TCIFLUSH);
+  impl.decoder = KeyDecoder(impl.decoderOptions);
+  impl.ReadSize(true);
+  return status;
+}
+
+}  // namespace console

@@ -1,0 +1,90 @@
+#include "tarvex/editing/effect_text.h"
+
+#include <algorithm>
+
+#include "tarvex/printer/code_names.h"
+
+namespace tarvex {
+
+namespace {
+int Length(std::string_view line) { return static_cast<int>(line.size()); }
+}  // namespace
+
+bool IsMarkerAt(std::string_view line, int pos) {
+  return pos >= 1 && pos <= Length(line) && line[pos - 1] == kEffectMarker;
+}
+
+std::string VisibleText(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] != kEffectMarker) {
+      out.push_back(line[i++]);
+      continue;
+    }
+    size_t close = line.find(kEffectMarker, i + 1);
+    if (close == std::string_view::npos) break;  // a lone marker: the rest of the line is its code
+    i = close + 1;
+  }
+  return out;
+}
+
+int SkipEffectCode(std::string_view line, int pos, int dir) {
+  int len = Length(line);
+  do {
+    pos += dir;
+  } while (pos >= 1 && pos <= len && line[pos - 1] != kEffectMarker);
+  if (dir > 0) return std::min(pos + 1, len + 1);
+  return std::max(pos, 1);
+}
+
+bool InsideEffectCode(std::string_view line, int pos) {
+  int end = std::min(pos, Length(line));
+  int markers = 0;
+  for (int i = 0; i < end; ++i)
+    if (line[i] == kEffectMarker) ++markers;
+  return markers % 2 == 1;
+}
+
+int PositionToColumn(std::string_view line, int& pos) {
+  int len = Length(line);
+  int head = std::clamp(pos, 0, len);
+  if (line.substr(0, head).find(kEffectMarker) == std::string_view::npos) return pos;
+  if (IsMarkerAt(line, pos)) ++pos;
+  while (pos <= len && InsideEffectCode(line, pos)) pos = SkipEffectCode(line, pos, +1);
+  // Count the characters that belong to codes among positions 1 to pos.
+  int codeChars = 0;
+  bool inside = false;
+  int end = std::min(pos, len);
+  for (int i = 1; i <= end; ++i) {
+    if (line[i - 1] == kEffectMarker) {
+      ++codeChars;
+      inside = !inside;
+    } else if (inside) {
+      ++codeChars;
+    }
+  }
+  return pos - codeChars;
+}
+
+int ColumnToPosition(std::string_view line, int column) {
+  if (line.find(kEffectMarker) == std::string_view::npos) return column;
+  int pos = 1;
+  int count = 0;
+  while (true) {
+    if (IsMarkerAt(line, pos)) {
+      pos = SkipEffectCode(line, pos, +1);
+      continue;
+    }
+    if (++count >= column) return pos;
+    ++pos;
+  }
+}
+
+std::string_view EffectName(std::string_view line, int pos) {
+  if (pos < 0 || pos >= Length(line)) return CodeName(0);
+  return CodeName(static_cast<unsigned char>(line[pos]));
+}
+
+}  // namespace tarvex

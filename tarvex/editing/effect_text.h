@@ -1,0 +1,34 @@
+// Embedded effect codes inside a line, and the conversions between stored positions and display columns.
+//
+// A code is: the effect marker (character 20), a code byte, a payload, the marker again. Positions are
+// 1-based indexes into the stored line; display columns are 1-based indexes into the visible text, which
+// leaves every code out. A marker without a partner (only in a file from elsewhere) starts a code that runs
+// to the end of the line; every operation here terminates on such a line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvex {
+
+inline constexpr char kEffectMarker = 20;
+
+// The line with every embedded effect code removed.
+std::string VisibleText(std::string_view line);
+// From pos, moves by dir (+1 or -1) until the character at pos is a marker; forward, one further. From an
+// opening marker forward: just after the closing marker. From a closing marker backward: the opening marker.
+// Never leaves 1 to length + 1.
+int SkipEffectCode(std::string_view line, int pos, int dir);
+// True when the markers among positions 1 to pos are odd in number (on an opening marker or inside a code).
+bool InsideEffectCode(std::string_view line, int pos);
+// The display column of a position; a position on or inside a code moves to the visible character after it.
+int PositionToColumn(std::string_view line, int& pos);
+// The position of a display column; codes directly before the column's character are skipped. Columns
+// beyond the visible text count on past the end of the line.
+int ColumnToPosition(std::string_view line, int column);
+// The name of the code whose opening marker is at pos.
+std::string_view EffectName(std::string_view line, int pos);
+// True when the character at pos (1-based) exists and is the marker.
+bool IsMarkerAt(std::string_view line, int pos);
+
+}  // namespace tarvex

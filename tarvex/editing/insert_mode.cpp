@@ -1,0 +1,12 @@
+#include "tarvex/editing/insert_mode.h"
+
+#include "tarvex/editing/screen_layout.h"
+
+namespace tarvex {
+
+void ToggleInsert(Program& p) {
+  p.settings.insertMode = !p.settings.insertMode;
+  ShowInsertWord(p);
+}
+
+}  // namespace tarvex

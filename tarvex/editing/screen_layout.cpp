@@ -1,0 +1,136 @@
+#include "tarvex/editing/screen_layout.h"
+
+#include <cstdio>
+
+#include "tarvex/editing/effect_text.h"
+#include "tarvex/frame/display.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr std::string_view kMenuHint = " [ESC] for Menu";
+constexpr std::string_view kColLine = "Col:      Line:";
+constexpr std::string_view kInsertWord = " Insert   ";
+constexpr std::string_view kOvertypeWord = " Overtype ";
+static_assert(kInsertWord.size() == kOvertypeWord.size());
+
+constexpr char kFrameTopLeft = static_cast<char>(214), kFrameTopRight = static_cast<char>(183);
+constexpr char kFrameBottomLeft = static_cast<char>(211), kFrameBottomRight = static_cast<char>(189);
+constexpr char kRule = static_cast<char>(196), kBar = static_cast<char>(186);
+
+constexpr int kWindowWidth = 78;
+
+// A number right-aligned in a field; one that does not fit shows as asterisks.
+std::string RightAligned(int value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) > width) return std::string(static_cast<size_t>(width), '*');
+  return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
+}
+
+int FrameTopRow(const Program& p) { return p.modes.mode == kScreenMode ? 3 : 15; }
+
+}  // namespace
+
+std::string RulerView(const Program& p) {
+  const std::string& ruler = p.settings.ruler;
+  size_t from = static_cast<size_t>(p.cursor.viewLeft - 1);
+  if (from >= ruler.size()) return {};
+  return ruler.substr(from, kWindowWidth);
+}
+
+void ShowInsertWord(Program& p) {
+  SetColours(p, Colours::MainMenu);
+  Write(p, 1, 68, p.settings.insertMode ? kInsertWord : kOvertypeWord);
+}
+
+void DrawScreen(Program& p) {
+  SetColours(p, Colours::Normal);
+  ClearScreen(p);
+  HideCursor(p);
+  if (p.block.stage == BlockStage::BeginMarked) Write(p, 2, 15, "Block On");
+
+  SetColours(p, Colours::MainMenu);
+  Write(p, 1, 1, std::string(79, ' '));
+  Write(p, 1, 1, kMenuHint);
+  Write(p, 1, 45, kColLine);
+  ShowInsertWord(p);
+
+  SetColours(p, Colours::Normal);
+  int top = FrameTopRow(p);
+  Write(p, top, 1, kFrameTopLeft + std::string(kWindowWidth, kRule) + kFrameTopRight);
+  for (int row = top + 1; row <= kLastWindowRow; ++row) {
+    Write(p, row, 1, std::string(1, kBar));
+    Write(p, row, 80, std::string(1, kBar));
+  }
+  Write(p, 23, 1, kFrameBottomLeft + std::string(kWindowWidth, kRule) + kFrameBottomRight);
+  Write(p, 24, 2, RulerView(p));
+}
+
+void ShowStatus(Program& p) {
+  SetColours(p, Colours::MainMenu);
+  HideCursor(p);
+  Write(p, 1, 49, RightAligned(p.cursor.cursorCol, 4));
+  Write(p, 1, 60, RightAligned(p.cursor.currentLine, 6));
+
+  SetColours(p, Colours::Normal);
+  const std::string& line = p.doc.lines[static_cast<size_t>(p.cursor.currentLine)];
+  std::string name(5, ' ');
+  if (IsMarkerAt(line, p.cursor.cursorPos)) {
+    std::string_view code = EffectName(line, p.cursor.cursorPos);
+    name.replace(0, code.size(), code);
+  }
+  Write(p, 2, 2, name);
+}
+
+void RepaintRegion(Program& p, int top, int bottom, int left, int right) {
+  HideCursor(p);
+  for (int r = top; r <= bottom; ++r) {
+    std::string text;
+    int n = r + p.cursor.currentLine - p.cursor.cursorRow;
+    bool shown = !(p.modes.mode == kFileMode && r < 15);
+    if (shown && n >= 1 && n <= p.doc.capacity && static_cast<size_t>(n) < p.doc.lines.size())
+      text = VisibleText(p.doc.lines[static_cast<size_t>(n)]);
+    std::string row;
+    row.reserve(static_cast<size_t>(right - left + 1));
+    for (int c = left; c <= right; ++c) {
+      int column = c + p.cursor.viewLeft - 2;
+      bool inText = column >= 1 && column <= static_cast<int>(text.size());
+      row.push_back(inText ? text[static_cast<size_t>(column - 1)] : ' ');
+    }
+    Write(p, r, left, row);
+  }
+}
+
+void RefreshLine(Program& p, bool full) {
+  Cursor& c = p.cursor;
+  while (true) {
+    c.screenCol = c.cursorCol - c.viewLeft + 2;
+    if (c.screenCol < 2 && c.viewLeft > 1) {
+      c.viewLeft -= 50;
+      full = true;
+    } else if (c.screenCol > 79) {
+      c.viewLeft += 50;
+      full = true;
+    } else {
+      break;
+    }
+  }
+  if (full) {
+    RefreshWindow(p, true);
+  } else {
+    SetColours(p, Colours::Normal);
+    RepaintRegion(p, c.cursorRow, c.cursorRow, 2, 79);
+  }
+}
+
+void RefreshWindow(Program& p, bool withRuler) {
+  SetColours(p, Colours::Normal);
+  RepaintRegion(p, p.modes.windowTop, kLastWindowRow, 2, 79);
+  if (withRuler) {
+    Write(p, 24, 2, std::string(kWindowWidth, ' '));
+    Write(p, 24, 2, RulerView(p));
+  }
+}
+
+}  // namespace tarvex

@@ -1,0 +1,19 @@
+#include "tarvex/frame/command_shell.h"
+
+#include "console/failure.h"
+#include "console/shell.h"
+#include "tarvex/editing/screen_layout.h"
+#include "tarvex/frame/display.h"
+
+namespace tarvex {
+
+void CommandShell(Program& p) {
+  HideCursor(p);
+  ClearScreen(p);
+  int status = p.con.RunInteractive(console::CommandInterpreter(p.env));
+  DrawScreen(p);
+  RefreshWindow(p, false);
+  if (status < 0) throw console::Failure(console::failure::kFileNotFound, "command interpreter not started");
+}
+
+}  // namespace tarvex

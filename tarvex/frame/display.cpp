@@ -1,0 +1,22 @@
+#include "tarvex/frame/display.h"
+
+namespace tarvex {
+
+void SetColours(Program& p, Colours pair) { p.pen.attr = PairAttr(p.settings, pair); }
+
+void Write(Program& p, int row, int col, std::string_view text) {
+  p.con.screen().Write(row, col, text, p.pen.attr);
+}
+
+void HideCursor(Program& p) { p.con.screen().cursorVisible = false; }
+
+void ShowCursorAt(Program& p, int row, int col) {
+  auto& s = p.con.screen();
+  s.cursorRow = row;
+  s.cursorCol = col;
+  s.cursorVisible = true;
+}
+
+void ClearScreen(Program& p) { p.con.screen().Clear(p.pen.attr); }
+
+}  // namespace tarvex

@@ -1,0 +1,16 @@
+// Writing on the screen in the current colours.
+#pragma once
+
+#include <string_view>
+
+#include "tarvex/frame/program.h"
+
+namespace tarvex {
+
+void SetColours(Program& p, Colours pair);
+void Write(Program& p, int row, int col, std::string_view text);
+void HideCursor(Program& p);
+void ShowCursorAt(Program& p, int row, int col);
+void ClearScreen(Program& p);  // every cell blank in the current colours
+
+}  // namespace tarvex

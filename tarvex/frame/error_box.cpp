@@ -1,0 +1,78 @@
+#include "tarvex/frame/error_box.h"
+
+#include <new>
+
+#include "console/failure.h"
+#include "tarvex/editing/screen_layout.h"
+#include "tarvex/frame/display.h"
+#include "tarvex/frame/keyboard.h"
+#include "tarvex/frame/messages.h"
+#include "tarvex/menus/dialogs.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr int kTopRow = 18, kBottomRow = 21;
+constexpr std::string_view kErrorTitle = " Error ";
+constexpr std::string_view kPressEsc = "Press [ESC] to continue";
+constexpr int kToneHz = 1000;
+constexpr int kToneMs = 165;  // 3 clock ticks of 1/18.2 second
+
+}  // namespace
+
+BoxColumns ErrorBoxColumns(int length) {
+  // (80 - n) / 2 rounded to the nearest whole number, a half going to the even neighbour.
+  int twice = 80 - length;
+  int left = twice / 2;
+  if (twice % 2 != 0) {
+    int lower = (twice < 0) ? left - 1 : left;
+    left = (lower % 2 == 0) ? lower : lower + 1;
+  }
+  if (left > 22) left = 22;
+  return BoxColumns{left, 83 - left};
+}
+
+void ErrorBox(Program& p, std::string_view message) {
+  BoxColumns box = ErrorBoxColumns(static_cast<int>(message.size()));
+  DrawBox(p, kTopRow, kBottomRow, box.left, box.right, Colours::Dialog);
+  HideCursor(p);
+  Write(p, kTopRow, box.left + 2, kErrorTitle);
+  Write(p, kTopRow + 1, box.left + 2, message);
+  Write(p, kTopRow + 2, box.left + 2, kPressEsc);
+  if (!p.settings.noBeep) p.con.Tone(kToneHz, kToneMs);
+  WaitForEsc(p);
+  CloseBox(p, kTopRow, kBottomRow, box.left, box.right);
+}
+
+std::string UndocumentedMessage(int failureNumber) {
+  return std::string(msg::kUndocumentedHead) + " " + std::to_string(failureNumber) +
+         std::string(msg::kUndocumentedTail);
+}
+
+void GeneralTrap(Program& p, int failureNumber) {
+  try {
+    ErrorBox(p, UndocumentedMessage(failureNumber));
+  } catch (const console::Failure&) {
+    // The box itself failed: there is nothing left to report it with; the redraw below still runs.
+  }
+  try {
+    DrawScreen(p);
+    RefreshWindow(p, true);
+  } catch (const console::Failure&) {
+    // The main loop redraws the status on its next turn; a second report could loop.
+  }
+}
+
+bool RunFileOperation(Program& p, std::string_view message, const std::function<void()>& operation) {
+  try {
+    operation();
+    return true;
+  } catch (const console::Failure&) {
+  } catch (const std::bad_alloc&) {
+  }
+  ErrorBox(p, message);
+  return false;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,24 @@
+// Reading one key and classifying it.
+#pragma once
+
+#include <cstdint>
+
+#include "tarvex/frame/program.h"
+
+namespace tarvex {
+
+struct KeyEvent {
+  uint16_t code = 0;      // character code, or the scan code of an extended key
+  bool extended = false;  // function keys, cursor keys, Alt and Ctrl combinations
+  bool control = false;   // a single code below 32
+  bool digit = false;     // a single code "0" to "9"
+};
+
+inline constexpr uint16_t kEnter = 13, kEscape = 27, kBackspace = 8, kTab = 9;
+
+// Waits for a key and classifies it; with `upcase`, "a" to "z" come back as "A" to "Z".
+KeyEvent ReadKey(Program& p, bool upcase);
+// The classification alone.
+KeyEvent Classify(console::Key key, bool upcase);
+
+}  // namespace tarvex

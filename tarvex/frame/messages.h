@@ -1,0 +1,26 @@
+// Every message the error box shows. The trailing blanks of some are part of the text.
+#pragma once
+
+#include <string_view>
+
+namespace tarvex::msg {
+
+inline constexpr std::string_view kEndOfLineMode1 = "End of line in mode 1";
+inline constexpr std::string_view kLineTooLong = "Line too long";
+inline constexpr std::string_view kNoWindowInScreenMode = "No window in screen mode";
+inline constexpr std::string_view kTopMarginTooLarge = "Top margin too large";
+inline constexpr std::string_view kTooManyTextLines = "Too many text lines on page";
+inline constexpr std::string_view kWrongMode = "Wrong mode for this option";
+inline constexpr std::string_view kNullSearch = "Cannot search for null string";
+inline constexpr std::string_view kPhraseSearch = "Cannot search for phrases";
+inline constexpr std::string_view kBlockTooLarge = "Block too large ";
+inline constexpr std::string_view kReadConfig = "Error trying to read VARN.CFG ";
+inline constexpr std::string_view kLoadFile = "Error trying to load file ";
+inline constexpr std::string_view kSaveFile = "Error trying to save file ";
+inline constexpr std::string_view kReadMacroLibrary = "Error trying to read VARN.MAC ";
+inline constexpr std::string_view kDocumentFull = "Document full";
+// The general trap: the failure number with one leading blank goes between the two.
+inline constexpr std::string_view kUndocumentedHead = "UNDOCUMENTED ERROR ";
+inline constexpr std::string_view kUndocumentedTail = " write to me! ";
+
+}  // namespace tarvex::msg

@@ -1,0 +1,46 @@
+// The settings of tarvex: what VARN.CFG sets, with the defaults that hold before it is read.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tarvex {
+
+inline constexpr int kEffectCount = 11;
+inline constexpr int kControlCount = 7;
+
+// The four colour pairs, in the order of their COL slots (COL01/COL02 are the normal pair, ...).
+enum class Colours { Normal = 0, MainMenu = 1, PullDown = 2, Dialog = 3 };
+
+// The ruler before any TBPOS line: marks at columns 1 and 78, no tab stops.
+std::string DefaultRuler();
+
+struct Settings {
+  int capacity = 1000;
+  bool noBeep = false;
+  std::string startMacro;
+  int rightMargin = 78;
+  int leftMargin = 1;
+  std::string ruler = DefaultRuler();  // indexed by display column: ruler[c - 1] is column c
+  int topMargin = 6;
+  int linesPerPage = 54;
+  bool numericParameter = false;
+  int startMode = 3;
+  bool insertMode = false;
+  // COL01..COL08: foreground and background of the normal, main-menu, pull-down and dialog pairs.
+  std::array<int, 8> colourSlots{7, 0, 1, 12, 2, 14, 8, 3};
+  std::array<std::string, kEffectCount> effectOn;   // NLQON .. SUBON
+  std::array<std::string, kEffectCount> effectOff;  // NLQOF .. SUBOF
+  std::array<std::string, kControlCount> controls;  // LFEED, FFEED, CHC.., LNS.., MSS.., PGL.., RES..
+  std::string configPath;                           // VARN followed by "VARN.CFG"
+};
+
+// The screen attribute of a colour pair. A background shows as its value modulo 8; a foreground of 16 to 31
+// blinks. Values the screen cannot show are taken modulo 32 (foreground) and 8 (background), so that no
+// configured colour can stop the program.
+uint8_t PairAttr(const Settings& settings, Colours pair);
+// The attribute for an explicit foreground and background (the same rules).
+uint8_t ColourAttr(int foreground, int background);
+
+}  // namespace tarvex

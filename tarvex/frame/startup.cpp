@@ -1,0 +1,101 @@
+#include "tarvex/frame/startup.h"
+
+#include <new>
+#include <string>
+
+#include "console/failure.h"
+#include "tarvex/editing/effect_text.h"
+#include "tarvex/editing/screen_layout.h"
+#include "tarvex/frame/config.h"
+#include "tarvex/frame/dispatch.h"
+#include "tarvex/frame/display.h"
+#include "tarvex/frame/error_box.h"
+#include "tarvex/frame/keyboard.h"
+#include "tarvex/frame/modes.h"
+#include "tarvex/menus/dialogs.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr std::string_view kBannerTitle = "Tarvex V2.3";
+constexpr std::string_view kPressAnyKey = "Press any key to continue";
+
+std::string LoadName(std::string_view tail) {
+  size_t start = tail.find_first_not_of(' ');
+  std::string name(start == std::string_view::npos ? std::string_view() : tail.substr(start));
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return name;
+}
+
+// Before each key: the line is filled up to the left margin, the cursor kept inside the margins.
+void PrepareCursor(Program& p) {
+  Cursor& c = p.cursor;
+  std::string& line = p.doc.lines[static_cast<size_t>(c.currentLine)];
+  int margin = p.settings.leftMargin;
+  int visible = static_cast<int>(VisibleText(line).size());
+  if (visible < margin - 1) line.append(static_cast<size_t>(margin - 1 - visible), ' ');
+  if (c.cursorCol < margin) {
+    c.cursorCol = margin;
+    c.cursorPos = ColumnToPosition(line, margin);
+    c.screenCol = c.cursorCol - c.viewLeft + 2;
+  }
+  c.onCode = IsMarkerAt(line, c.cursorPos);
+}
+
+}  // namespace
+
+void Startup(Program& p, std::string_view commandTail) {
+  // The general trap is the main loop's; the effect marker and the built-in tables are constants.
+  p.session.loadName = LoadName(commandTail);
+  p.settings.configPath = p.env.GetOr("VARN", "") + std::string(kConfigFileName);
+  p.cursor.viewLeft = 1;
+  p.cursor.advance = 1;
+  p.printerState.startMacroSent = false;
+  p.printer.Open("LPT1:");
+
+  ReadConfiguration(p, p.settings.configPath);
+
+  SetColours(p, Colours::Normal);
+  ClearScreen(p);
+  DrawBox(p, 8, 13, 30, 50, Colours::MainMenu);
+  Write(p, 9, 33, kBannerTitle);
+
+  AllocateDocument(p.doc, p.settings.capacity);
+  p.cursor = Cursor{};
+  ApplyModeRow(p, p.settings.startMode);
+  Write(p, 22, 25, ModeRowOf(p.modes.mode).banner);
+
+  HideCursor(p);
+  Write(p, 24, 28, kPressAnyKey);
+  WaitForAnyKey(p);
+
+  DrawScreen(p);
+  Cursor& c = p.cursor;
+  c.cursorPos = p.settings.leftMargin;
+  c.cursorCol = p.settings.leftMargin;
+  c.screenCol = p.settings.leftMargin + 1;
+  // The printer channel never breaks lines of its own: every byte goes out as produced.
+}
+
+void MainLoopStep(Program& p) {
+  try {
+    PrepareCursor(p);
+    ShowStatus(p);
+    auto& screen = p.con.screen();
+    ShowCursorAt(p, p.cursor.cursorRow, p.cursor.screenCol);
+    screen.cursorShape = p.settings.insertMode ? console::CursorShape::Underline : console::CursorShape::Block;
+    DispatchKey(p, ReadKey(p, false));
+  } catch (const console::Failure& failure) {
+    GeneralTrap(p, failure.number());
+  } catch (const std::bad_alloc&) {
+    GeneralTrap(p, console::failure::kOutOfMemory);
+  }
+}
+
+void MainLoop(Program& p) {
+  for (;;) MainLoopStep(p);
+}
+
+}  // namespace tarvex

@@ -1,0 +1,47 @@
+// tarvex: the typewriter-style word processor on a Linux terminal.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "console/environment.h"
+#include "console/failure.h"
+#include "console/printer.h"
+#include "console/terminal.h"
+#include "tarvex/frame/program.h"
+#include "tarvex/frame/startup.h"
+
+int main(int argc, char** argv) {
+  std::string commandTail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandTail += ' ';
+    commandTail += argv[i];
+  }
+
+  console::Environment env = console::Environment::Process();
+  std::unique_ptr<console::TerminalConsole> terminal;
+  try {
+    terminal = console::TerminalConsole::Open(env);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tarvex: %s\n", e.what());
+    return 1;
+  }
+
+  console::PrinterChannel printer(env);
+  tarvex::Settings settings;
+  tarvex::ModeState modes;
+  tarvex::Document doc;
+  tarvex::Cursor cursor;
+  tarvex::BlockState block;
+  tarvex::PrinterState printerState;
+  tarvex::Session session;
+  tarvex::Pen pen;
+  tarvex::Program program{*terminal, env,          printer, settings, modes, doc,
+                          cursor,    block,        printerState, session, pen};
+  try {
+    tarvex::Startup(program, commandTail);
+    tarvex::MainLoop(program);
+  } catch (const console::InputClosed&) {
+    // The terminal is gone: nothing can be shown or asked any more.
+  }
+  return 0;
+}

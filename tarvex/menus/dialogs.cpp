@@ -1,0 +1,119 @@
+#include "tarvex/menus/dialogs.h"
+
+#include <array>
+
+#include "tarvex/editing/screen_layout.h"
+#include "tarvex/frame/display.h"
+#include "tarvex/frame/keyboard.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr char kTopLeft = static_cast<char>(201), kTopRight = static_cast<char>(187);
+constexpr char kBottomLeft = static_cast<char>(200), kBottomRight = static_cast<char>(188);
+constexpr char kDouble = static_cast<char>(205), kVertical = static_cast<char>(186);
+constexpr char kSeparator = static_cast<char>(196);
+constexpr int kSeparatorRow = 15;
+
+struct EntryCaption {
+  std::string_view caption;
+  bool fold;
+};
+
+// Indexed by EntryKind - 1.
+constexpr std::array<EntryCaption, 6> kEntryCaptions = {{
+    {" Load Text ", true},
+    {" Save Text ", true},
+    {" Print Macro ", true},
+    {" Search Text ", false},
+    {" Replace Text ", false},
+    {" Config File ", true},
+}};
+
+constexpr int kEntryMaxLength = 65;
+constexpr int kValueMaxLength = 3;
+
+}  // namespace
+
+void DrawBox(Program& p, int top, int bottom, int left, int right, Colours pair) {
+  SetColours(p, pair);
+  HideCursor(p);
+  size_t inner = static_cast<size_t>(right - left - 1);
+  Write(p, top, left, kTopLeft + std::string(inner, kDouble) + kTopRight);
+  for (int row = top + 1; row < bottom; ++row)
+    Write(p, row, left, kVertical + std::string(inner, ' ') + kVertical);
+  Write(p, bottom, left, kBottomLeft + std::string(inner, kDouble) + kBottomRight);
+}
+
+void CloseBox(Program& p, int top, int bottom, int left, int right) {
+  SetColours(p, Colours::Normal);
+  RepaintRegion(p, top, bottom, left, right);
+  if (top <= kSeparatorRow && kSeparatorRow <= bottom && p.modes.mode != kScreenMode) {
+    HideCursor(p);
+    Write(p, kSeparatorRow, left, std::string(static_cast<size_t>(right - left + 1), kSeparator));
+  }
+}
+
+EntryResult EditField(Program& p, bool foldLetters, std::string text, int column, int row, bool digitsOnly,
+                      int maxLength) {
+  EntryResult result;
+  while (true) {
+    HideCursor(p);
+    Write(p, row, column, std::string(static_cast<size_t>(maxLength), ' '));
+    Write(p, row, column, text);
+    ShowCursorAt(p, row, column + static_cast<int>(text.size()));
+
+    KeyEvent key = ReadKey(p, foldLetters);
+    if (key.control) {
+      if (key.code == kEnter) break;
+      if (key.code == kEscape) {
+        result.cancelled = true;
+        break;
+      }
+      if (key.code == kBackspace && !text.empty()) {
+        Write(p, row, column, std::string(text.size(), ' '));
+        text.pop_back();
+      }
+      continue;
+    }
+    if (key.extended) continue;
+    if (static_cast<int>(text.size()) < maxLength && (key.digit || !digitsOnly))
+      text.push_back(static_cast<char>(key.code));
+  }
+  result.text = std::move(text);
+  return result;
+}
+
+EntryResult TextEntryBox(Program& p, EntryKind kind, std::string text) {
+  const EntryCaption& entry = kEntryCaptions[static_cast<size_t>(kind) - 1];
+  DrawBox(p, 17, 19, 5, 75, Colours::Dialog);
+  Write(p, 17, 7, entry.caption);
+  EntryResult result = EditField(p, entry.fold, std::move(text), 7, 18, false, kEntryMaxLength);
+  CloseBox(p, 17, 19, 5, 75);
+  return result;
+}
+
+EntryResult ValueEntry(Program& p, int boxTop, int boxLeft, std::string_view rangeText, std::string text) {
+  HideCursor(p);
+  Write(p, boxTop + 1, boxLeft + 2, "Enter  Value");
+  Write(p, boxTop + 2, boxLeft + 2, "[ESC] - Quit");
+  Write(p, boxTop + 6, boxLeft + 4, rangeText);
+  return EditField(p, true, std::move(text), boxLeft + 5, boxTop + 4, true, kValueMaxLength);
+}
+
+void ShowHelpLines(Program& p, int firstRow, int column, const std::vector<std::string_view>& texts) {
+  int row = firstRow;
+  for (std::string_view text : texts) Write(p, row++, column, text);
+}
+
+void WaitForEsc(Program& p) {
+  while (true) {
+    KeyEvent key = ReadKey(p, false);
+    if (key.control && key.code == kEscape) return;
+  }
+}
+
+void WaitForAnyKey(Program& p) { ReadKey(p, false); }
+
+}  // namespace tarvex

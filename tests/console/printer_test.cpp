@@ -1,0 +1,240 @@
+#include "console/printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "console/failure.h"
+
+namespace console {
+namespace {
+
+using Kind = PrinterTarget::Kind;
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/printer_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Runs `fn`, which must throw a Failure, and returns its number (-1 when nothing was thrown).
+  template <typename Fn>
+  static int FailureOf(Fn fn) {
+    try {
+      fn();
+    } catch (const Failure& f) {
+      return f.number();
+    }
+    return -1;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(PrinterTest, TargetForPortMapsEachKind) {
+  const std::string file = Path("out.prn");
+  struct Case {
+    std::string value;  // "<unset>" leaves the variable out
+    int port;
+    Kind kind;
+    std::string where;
+  };
+  const Case cases[] = {
+      {"<unset>", 1, Kind::Device, "/dev/lp0"},
+      {"<unset>", 2, Kind::Device, "/dev/lp1"},
+      {"", 3, Kind::Device, "/dev/lp2"},
+      {"|lp -d dotmatrix -o raw", 1, Kind::Command, "lp -d dotmatrix -o raw"},
+      {"/dev/null", 2, Kind::Device, "/dev/null"},
+      {"/dev/usb/nonexistent-lp7", 2, Kind::Device, "/dev/usb/nonexistent-lp7"},
+      {file, 3, Kind::File, file},
+      {"relative.prn", 1, Kind::File, "relative.prn"},
+      {dir_, 1, Kind::File, dir_},  // not a device: opening it fails later, as a file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("value '" + c.value + "' port " + std::to_string(c.port));
+    std::map<std::string, std::string> vars;
+    if (c.value != "<unset>") vars["VARN_LPT" + std::to_string(c.port)] = c.value;
+    vars["VARN_LPT9"] = "/dev/null";  // never consulted
+    const Environment env = Environment::Fixed(vars);
+    const PrinterTarget t = TargetForPort(env, c.port);
+    EXPECT_EQ(t.kind, c.kind);
+    EXPECT_EQ(t.where, c.where);
+  }
+}
+
+TEST_F(PrinterTest, OpenAcceptsOnlyTheThreeDosNames) {
+  const Environment env = Environment::Fixed({{"VARN_LPT2", Path("two")}, {"VARN_LPT3", Path("three")}});
+  PrinterChannel ch(env);
+  EXPECT_EQ(ch.port(), 1);
+  EXPECT_EQ(ch.target().where, "/dev/lp0");
+
+  for (const char* bad : {"LPT4:", "LPT0:", "COM1:", "LPT2", "LPT2::", "PRN", "", "lpt:", "XPT2:"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ch.Open(bad));
+    EXPECT_EQ(ch.port(), 1);
+  }
+  EXPECT_TRUE(ch.Open("lpt2:"));
+  EXPECT_EQ(ch.port(), 2);
+  EXPECT_EQ(ch.target().where, Path("two"));
+  EXPECT_TRUE(ch.Open("Lpt3:"));
+  EXPECT_EQ(ch.port(), 3);
+  EXPECT_EQ(ch.target().kind, Kind::File);
+  // Opening is lazy: no file exists until a byte goes out, and an empty write is no byte.
+  ch.Write("");
+  EXPECT_FALSE(std::filesystem::exists(Path("three")));
+  ch.Write("x");
+  EXPECT_EQ(Slurp(Path("three")), "x");
+}
+
+TEST_F(PrinterTest, FileTargetAppendsAcrossChannelsAndPorts) {
+  const std::string out = Path("LPT1.PRN");
+  {
+    std::ofstream(out, std::ios::binary) << "earlier\n";
+  }
+  const Environment env = Environment::Fixed({{"VARN_LPT1", out}, {"VARN_LPT2", out}});
+  {
+    PrinterChannel a(env);
+    a.Write(std::string("one\0\x1A\xFF\r\n", 8));
+    a.EndJob();  // a file stays open
+    a.Write("two\n");
+  }
+  {
+    PrinterChannel b(env);
+    ASSERT_TRUE(b.Open("LPT2:"));
+    b.Write("three\n");
+    b.Close();
+    b.Write("four\n");  // reopened after Close
+  }
+  EXPECT_EQ(Slurp(out), std::string("earlier\none\0\x1A\xFF\r\ntwo\nthree\nfour\n", 33));
+}
+
+TEST_F(PrinterTest, FileTargetInMissingDirectoryIsPathNotFound) {
+  const Environment env = Environment::Fixed({{"VARN_LPT1", Path("no/such/dir.prn")}});
+  PrinterChannel ch(env);
+  EXPECT_EQ(FailureOf([&] { ch.Write("x"); }), failure::kPathNotFound);
+}
+
+TEST_F(PrinterTest, CommandTargetIsOneJobPerEndJob) {
+  const std::string out = Path("jobs");
+  const Environment env = Environment::Fixed({{"VARN_LPT1", "|cat >> '" + out + "'; echo END >> '" + out + "'"}});
+  PrinterChannel ch(env);
+  EXPECT_EQ(ch.target().kind, Kind::Command);
+  ch.EndJob();  // nothing was printed: no job, no command run
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  ch.Write("first ");
+  ch.Write(std::string("job\0\n", 5));
+  ch.EndJob();
+  EXPECT_EQ(Slurp(out), std::string("first job\0\nEND\n", 15));
+  ch.Write("second\n");
+  ch.EndJob();
+  EXPECT_EQ(Slurp(out), std::string("first job\0\nEND\nsecond\nEND\n", 26));
+}
+
+TEST_F(PrinterTest, CommandExitingNonZeroFailsTheJobAndTheNextJobWorks) {
+  const std::string flag = Path("flag");
+  const std::string out = Path("out");
+  // Fails the first time it runs, then copies its input.
+  const std::string cmd = "if [ -e '" + flag + "' ]; then cat > '" + out + "'; else touch '" + flag +
+                          "'; cat > /dev/null; exit 3; fi";
+  const Environment env = Environment::Fixed({{"VARN_LPT1", "|" + cmd}});
+  PrinterChannel ch(env);
+  ch.Write("lost\n");
+  EXPECT_EQ(FailureOf([&] { ch.EndJob(); }), failure::kDeviceWriteFault);
+  ch.Write("kept\n");
+  ch.EndJob();
+  EXPECT_EQ(Slurp(out), "kept\n");
+}
+
+TEST_F(PrinterTest, CommandKilledBySignalFailsTheJob) {
+  const Environment env = Environment::Fixed({{"VARN_LPT1", "|cat > /dev/null; kill -TERM $$"}});
+  PrinterChannel ch(env);
+  ch.Write("x");
+  EXPECT_EQ(FailureOf([&] { ch.EndJob(); }), failure::kDeviceWriteFault);
+}
+
+TEST_F(PrinterTest, CommandThatStopsReadingIsAWriteFaultNotSigpipe) {
+  const std::string out = Path("after");
+  const Environment env = Environment::Fixed({{"VARN_LPT1", "|true"}, {"VARN_LPT2", "|cat > '" + out + "'"}});
+  PrinterChannel ch(env);
+  const std::string big(4 << 20, 'x');  // far more than a pipe holds
+  EXPECT_EQ(FailureOf([&] { ch.Write(big); }), failure::kDeviceWriteFault);
+  // No SIGPIPE stays pending for this process either.
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+
+  // The failed job is closed; the channel works on.
+  ASSERT_TRUE(ch.Open("LPT2:"));
+  ch.Write("fine");
+  ch.EndJob();
+  EXPECT_EQ(Slurp(out), "fine");
+}
+
+TEST_F(PrinterTest, CommandOutputGoesToDevNull) {
+  // The command must not write on the full-screen terminal: its stdout and stderr are /dev/null.
+  const std::string out = Path("seen");
+  const Environment env =
+      Environment::Fixed({{"VARN_LPT1", "|cat > /dev/null; readlink /proc/$$/fd/1 /proc/$$/fd/2 > '" + out + "'"}});
+  PrinterChannel ch(env);
+  ch.Write("data");
+  ch.EndJob();
+  EXPECT_EQ(Slurp(out), "/dev/null\n/dev/null\n");
+}
+
+TEST_F(PrinterTest, CloseEndsAJobWithoutCheckingIt) {
+  const Environment env = Environment::Fixed({{"VARN_LPT1", "|cat > /dev/null; exit 1"}});
+  {
+    PrinterChannel ch(env);
+    ch.Write("x");
+    ch.Close();  // must not throw
+    ch.Write("y");
+    EXPECT_TRUE(ch.Open("LPT1:"));  // closes the second job, unchecked as well
+  }  // and the destructor has nothing left to reap
+}
+
+TEST_F(PrinterTest, MissingDeviceFailsOnWriteNotOnOpen) {
+  const Environment env = Environment::Fixed({{"VARN_LPT2", "/dev/nonexistent-lp9"}});
+  PrinterChannel ch(env);
+  ASSERT_TRUE(ch.Open("LPT2:"));
+  EXPECT_EQ(ch.target().kind, Kind::Device);
+  ch.Write("");
+  EXPECT_EQ(FailureOf([&] { ch.Write("x"); }), failure::kDeviceNotReady);
+  EXPECT_EQ(FailureOf([&] { ch.Write("x"); }), failure::kDeviceNotReady);  // tried again, still missing
+  EXPECT_FALSE(std::filesystem::exists("/dev/nonexistent-lp9"));           // nothing was created
+  ch.EndJob();                                                             // does nothing on a device
+}
+
+TEST_F(PrinterTest, DeviceWriteErrorsMapToPrinterFailures) {
+  // /dev/full fails every write with ENOSPC, which a parallel port reports for paper out.
+  const Environment env = Environment::Fixed({{"VARN_LPT1", "/dev/full"}, {"VARN_LPT2", "/dev/null"}});
+  PrinterChannel ch(env);
+  EXPECT_EQ(ch.target().kind, Kind::Device);
+  EXPECT_EQ(FailureOf([&] { ch.Write("x"); }), failure::kOutOfPaper);
+  EXPECT_EQ(FailureOf([&] { ch.Write("x"); }), failure::kOutOfPaper);
+  ASSERT_TRUE(ch.Open("LPT2:"));
+  ch.Write(std::string(1 << 20, 'x'));
+  ch.EndJob();
+}
+
+}  // namespace
+}  // namespace console
