@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -175,9 +174,16 @@ int ReplaceInPlace(const std::string& path, std::string_view bytes, bool created
   if (!created) {
     if (const int rc = ReadResolved(path, copy); rc != 0) return rc;
   }
-  const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (created ? O_CREAT | O_EXCL : 0),
-                              0666);
+  const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (created ? O_CREAT : 0), 0666);
   if (fd < 0) return OpenFailure(errno, path);
+  // What to remove again if the content cannot be written: the file the link names, now that it exists.
+  std::string made;
+  if (created) {
+    if (char* real = realpath(path.c_str(), nullptr)) {
+      made = real;
+      free(real);
+    }
+  }
 
   // The new bytes go over the old ones first and the file is cut to size last, so that a full disk hits
   // before anything of the old content beyond the new length is given up.
@@ -191,7 +197,7 @@ int ReplaceInPlace(const std::string& path, std::string_view bytes, bool created
 
   if (created) {
     close(fd);
-    unlink(path.c_str());
+    if (!made.empty()) unlink(made.c_str());
   } else {
     (void)WriteAllAt(fd, copy, 0);
     (void)ftruncate(fd, static_cast<off_t>(copy.size()));

@@ -136,7 +136,10 @@ Key HeadlessConsole::ReadKey() {
   return key;
 }
 
-void HeadlessConsole::Tone(int hz, int ms) { tones.push_back(ToneRecord{hz, ms}); }
+void HeadlessConsole::Tone(int hz, int ms) {
+  tones.push_back(ToneRecord{hz, ms});
+  if (onTone) onTone(hz, ms);
+}
 
 int HeadlessConsole::RunInteractive(const std::string& program) {
   programsRun.push_back(program);

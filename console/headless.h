@@ -46,6 +46,8 @@ class HeadlessConsole : public Console {
   int keysRead = 0;
   // Called in place of running a program; may change the screen to show that the terminal was handed over.
   std::function<int(const std::string&)> onRun;
+  // Called for each tone after it is recorded (a test may make the speaker fail here).
+  std::function<void(int hz, int ms)> onTone;
   // Called each time the screen would be shown to the user (before a key is taken), with the screen.
   std::function<void(const Screen&)> onShow;
 

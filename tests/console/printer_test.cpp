@@ -17,6 +17,7 @@ namespace console {
 namespace {
 
 using Kind = PrinterTarget::Kind;
+using namespace std::string_literals;
 
 class PrinterTest : public ::testing::Test {
  protected:
@@ -113,7 +114,7 @@ TEST_F(PrinterTest, FileTargetAppendsAcrossChannelsAndPorts) {
   const Environment env = Environment::Fixed({{"VARN_LPT1", out}, {"VARN_LPT2", out}});
   {
     PrinterChannel a(env);
-    a.Write(std::string("one\0\x1A\xFF\r\n", 8));
+    a.Write("one\0\x1A\xFF\r\n"s);
     a.EndJob();  // a file stays open
     a.Write("two\n");
   }
@@ -124,7 +125,7 @@ TEST_F(PrinterTest, FileTargetAppendsAcrossChannelsAndPorts) {
     b.Close();
     b.Write("four\n");  // reopened after Close
   }
-  EXPECT_EQ(Slurp(out), std::string("earlier\none\0\x1A\xFF\r\ntwo\nthree\nfour\n", 33));
+  EXPECT_EQ(Slurp(out), "earlier\none\0\x1A\xFF\r\ntwo\nthree\nfour\n"s);
 }
 
 TEST_F(PrinterTest, FileTargetInMissingDirectoryIsPathNotFound) {
@@ -142,12 +143,12 @@ TEST_F(PrinterTest, CommandTargetIsOneJobPerEndJob) {
   EXPECT_FALSE(std::filesystem::exists(out));
 
   ch.Write("first ");
-  ch.Write(std::string("job\0\n", 5));
+  ch.Write("job\0\n"s);
   ch.EndJob();
-  EXPECT_EQ(Slurp(out), std::string("first job\0\nEND\n", 15));
+  EXPECT_EQ(Slurp(out), "first job\0\nEND\n"s);
   ch.Write("second\n");
   ch.EndJob();
-  EXPECT_EQ(Slurp(out), std::string("first job\0\nEND\nsecond\nEND\n", 26));
+  EXPECT_EQ(Slurp(out), "first job\0\nEND\nsecond\nEND\n"s);
 }
 
 TEST_F(PrinterTest, CommandExitingNonZeroFailsTheJobAndTheNextJobWorks) {
@@ -193,8 +194,8 @@ TEST_F(PrinterTest, CommandThatStopsReadingIsAWriteFaultNotSigpipe) {
 TEST_F(PrinterTest, CommandOutputGoesToDevNull) {
   // The command must not write on the full-screen terminal: its stdout and stderr are /dev/null.
   const std::string out = Path("seen");
-  const Environment env =
-      Environment::Fixed({{"VARN_LPT1", "|cat > /dev/null; readlink /proc/$$/fd/1 /proc/$$/fd/2 > '" + out + "'"}});
+  const std::string cmd = "|cat > /dev/null; fds=$(readlink /proc/$$/fd/1 /proc/$$/fd/2); echo \"$fds\" > '" + out + "'";
+  const Environment env = Environment::Fixed({{"VARN_LPT1", cmd}});
   PrinterChannel ch(env);
   ch.Write("data");
   ch.EndJob();

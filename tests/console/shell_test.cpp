@@ -80,8 +80,8 @@ TEST_F(RunProgramTest, ReturnsExitStatusSignalOrMinusOne) {
   }
 }
 
-TEST_F(RunProgramTest, ProgramGetsDefaultSignalsAndUsesOurStreams) {
-  // The program inherits this process's standard streams and environment.
+TEST_F(RunProgramTest, ProgramGetsItsNameOurEnvironmentAndDefaultSignals) {
+  // argv[0] is the program; the environment is this process's.
   const std::string out = dir_ + "/out";
   setenv("SHELL_TEST_OUT", out.c_str(), 1);
   const std::string program = Script("echo", "echo \"$0\" > \"$SHELL_TEST_OUT\"");

@@ -1,0 +1,89 @@
+// Visible text and the position/column conversions, with codes and with lone markers.
+#include <gtest/gtest.h>
+
+#include "tarvex/editing/effect_text.h"
+
+namespace tarvex_test {
+namespace {
+
+using namespace tarvex;
+
+// "a", BLDON code, "xb": the code occupies positions 2 to 4.
+const std::string kBold = std::string("a") + kEffectMarker + '\x05' + kEffectMarker + "xb";
+
+TEST(EffectText, VisibleTextLeavesCodesOut) {
+  struct Case {
+    std::string line, visible;
+  } cases[] = {
+      {"plain", "plain"},
+      {kBold, "axb"},
+      {std::string("\x14\x05\x14\x14\x10\x14") + "ab", "ab"},            // two codes in a row
+      {std::string("ab\x14\x18") + "027,045" + "\x14" + "c", "abc"},      // a macro payload
+      {std::string("\x14") + "abc", ""},                                   // lone marker at the start
+      {std::string("ab\x14") + "cd", "ab"},                                // lone marker in the middle
+      {std::string("abc\x14"), "abc"},                                     // lone marker at the end
+      {std::string("a\x14\x05\x14") + "b\x14" + "cd", "ab"},               // a code, then a lone marker
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(VisibleText(c.line), c.visible);
+  }
+}
+
+TEST(EffectText, ConversionsAroundACode) {
+  EXPECT_EQ(SkipEffectCode(kBold, 2, +1), 5);
+  EXPECT_EQ(SkipEffectCode(kBold, 4, -1), 2);
+  EXPECT_TRUE(InsideEffectCode(kBold, 2));
+  EXPECT_TRUE(InsideEffectCode(kBold, 3));
+  EXPECT_FALSE(InsideEffectCode(kBold, 4));
+  EXPECT_FALSE(InsideEffectCode(kBold, 5));
+
+  struct PosCase {
+    int pos, column, movedTo;
+  } positions[] = {{1, 1, 1}, {2, 2, 5}, {3, 2, 5}, {5, 2, 5}, {6, 3, 6}, {7, 4, 7}};
+  for (const PosCase& c : positions) {
+    SCOPED_TRACE(c.pos);
+    int pos = c.pos;
+    EXPECT_EQ(PositionToColumn(kBold, pos), c.column);
+    EXPECT_EQ(pos, c.movedTo);
+  }
+  struct ColCase {
+    int column, pos;
+  } columns[] = {{1, 1}, {2, 5}, {3, 6}, {4, 7}, {6, 9}};
+  for (const ColCase& c : columns) {
+    SCOPED_TRACE(c.column);
+    EXPECT_EQ(ColumnToPosition(kBold, c.column), c.pos);
+  }
+  EXPECT_EQ(ColumnToPosition("plain", 9), 9);
+  EXPECT_EQ(EffectName(kBold, 2), "BLDON");
+}
+
+TEST(EffectText, LoneMarkersNeverLoop) {
+  const std::string lines[] = {std::string("\x14") + "abc", std::string("ab\x14") + "cd", std::string("abc\x14"),
+                               std::string("\x14")};
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    int len = static_cast<int>(line.size());
+    for (int pos = 1; pos <= len + 2; ++pos) {
+      int p = pos;
+      int column = PositionToColumn(line, p);
+      EXPECT_GE(column, 1);
+      EXPECT_LE(p, len + 2);
+      EXPECT_GE(SkipEffectCode(line, pos, +1), 1);
+      EXPECT_LE(SkipEffectCode(line, pos, +1), len + 1);
+      EXPECT_GE(SkipEffectCode(line, pos, -1), 1);
+    }
+    for (int column = 1; column <= len + 3; ++column) {
+      int pos = ColumnToPosition(line, column);
+      EXPECT_GE(pos, 1);
+      EXPECT_LE(pos, len + column + 1);
+    }
+    (void)EffectName(line, len);
+  }
+  // The code of a lone marker runs to the end: "ab" then the marker; column 3 is just past the line.
+  EXPECT_EQ(ColumnToPosition(std::string("ab\x14") + "cd", 3), 6);
+  EXPECT_EQ(EffectName(std::string("abc\x14"), 4), "NULL");
+}
+
+}  // namespace
+}  // namespace tarvex_test

@@ -1,0 +1,63 @@
+// A headless run of tarvex: the real program with scripted keys, a temporary VARN directory and a printer
+// file. Every record is created once here, in the same order as in main.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "console/environment.h"
+#include "console/headless.h"
+#include "console/printer.h"
+#include "tarvex/frame/program.h"
+#include "tests/support/temp_dir.h"
+
+namespace tarvex_test {
+
+// The configuration most tests start with: defaults, nothing printed at start.
+inline constexpr std::string_view kPlainConfig = "Tests use the defaults.\r\n";
+
+class Harness {
+ public:
+  // `config`: the VARN.CFG to write, or nullopt-like "\x01none" for no file at all.
+  explicit Harness(std::string_view config = kPlainConfig, std::map<std::string, std::string> extraEnv = {});
+
+  // Starts the program with the keys of `script` (the first one answers "Press any key to continue") and
+  // runs until the script is used up.
+  void Start(std::string_view script = "Space", std::string_view commandTail = "");
+  // More keys for the running program.
+  void Run(std::string_view script);
+  void Type(std::string_view text);
+
+  std::string Row(int row) const { return con.screen().Row(row); }
+  std::string Text(int row, int col, int count) const { return con.screen().Text(row, col, count); }
+  uint8_t Attr(int row, int col) const { return con.screen().At(row, col).attr; }
+  std::string Printed() const { return dir.Read("LPT1.PRN"); }
+
+  testing_support::TempDir dir;
+  console::Environment env;
+  console::HeadlessConsole con;
+  console::PrinterChannel printer;
+  tarvex::Settings settings;
+  tarvex::ModeState modes;
+  tarvex::Document doc;
+  tarvex::Cursor cursor;
+  tarvex::BlockState block;
+  tarvex::PrinterState printerState;
+  tarvex::Session session;
+  tarvex::Pen pen;
+  tarvex::Program p;
+
+ private:
+  void RunMainLoop();
+};
+
+inline constexpr std::string_view kNoConfig = "\x01none";
+
+// Where two screens differ (the first row, or the cursor), for failure messages; empty when equal.
+std::string ScreenDifference(const console::Screen& a, const console::Screen& b);
+
+// The CP437 bytes of a UTF-8 text of box and line glyphs, for readable expectations ("╔══╗").
+std::string Cp437(std::string_view utf8);
+
+}  // namespace tarvex_test
