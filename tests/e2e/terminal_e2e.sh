@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# End-to-end: the real tarvex binary in a tmux pane (TERM=xterm-256color). Proves the terminal backend:
+# glyphs, colours, key decoding, the shell hand-over, the size notice, and the terminal restored on SIGTERM.
+# Usage: terminal_e2e.sh path/to/tarvex
+set -uo pipefail
+
+binary=$(realpath "$1")
+work=$(mktemp -d)
+socket="tarvex-e2e-$$"
+failures=0
+trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+tm() { tmux -L "$socket" "$@"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pane() { tm capture-pane -p -t e2e "$@"; }
+
+# Waits (up to 5 s) until the pane shows the text.
+wait_for() {
+  local text=$1
+  for _ in $(seq 1 100); do
+    pane | grep -qF -- "$text" && return 0
+    sleep 0.05
+  done
+  fail "the screen never showed: $text"
+  pane | sed 's/^/    | /'
+  return 1
+}
+
+printf 'LEFMG= 1\r\nRITMG= 78\r\nTBPOS= 010\r\n' > "$work/VARN.CFG"
+cat > "$work/shell.sh" <<SH
+#!/bin/sh
+echo "in the shell" > "$work/shell-ran"
+stty -a > "$work/stty-in-shell"
+SH
+chmod +x "$work/shell.sh"
+
+# The pane runs tarvex and then records the terminal modes it left behind.
+tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
+  "cd '$work' && stty -a > stty-before; TERM=xterm-256color VARN='$work/' VARN_LPT1='$work/LPT1.PRN' COMSPEC='$work/shell.sh' '$binary'; echo exit=\$? > exit-status; stty -a > stty-after; sleep 30"
+
+wait_for "Press any key to continue"
+pane | grep -qF "╔═══════════════════╗" || fail "banner box glyphs"
+pane | grep -qF "Tarvex V2.3" || fail "banner title"
+
+tm send-keys -t e2e Space
+wait_for "[ESC] for Menu"
+row() { pane | sed -n "${1}p"; }
+[[ "$(row 3)" == "╓"*"╖" ]] || fail "frame top row: $(row 3)"
+[[ "$(row 22)" == "║"*"║" ]] || fail "side bars: $(row 22)"
+[[ "$(row 23)" == "╙"*"╜" ]] || fail "frame bottom row: $(row 23)"
+[[ "$(row 24)" == " └────────┼"*"┘" ]] || fail "ruler with a tab stop: $(row 24)"
+[[ "$(row 1)" == *"Col:   1  Line:     1   Overtype"* ]] || fail "status line: $(row 1)"
+
+# Colours: the status line is 1 on 12, shown as blue on red (ANSI 34 / 41); the window 7 on 0.
+status=$(pane -e | sed -n 1p)
+[[ "$status" == *"34"*"41"* || "$status" == *"41"*"34"* ]] || fail "status colours: $(printf %q "$status")"
+
+# Keys through the decoder: Ins (CSI 2 ~) toggles the status word.
+tm send-keys -t e2e IC
+wait_for "Line:     1   Insert"
+tm send-keys -t e2e IC
+wait_for "Line:     1   Overtype"
+
+# Shift-F2 (CSI 1;2Q): the interpreter runs with the terminal in cooked mode, then the screen comes back.
+tm send-keys -t e2e S-F2
+for _ in $(seq 1 100); do [ -f "$work/shell-ran" ] && break; sleep 0.05; done
+[ -f "$work/shell-ran" ] || fail "Shift-F2 did not run the interpreter"
+wait_for "[ESC] for Menu"
+grep -q -- "-icanon" "$work/stty-in-shell" 2>/dev/null && fail "the shell got the terminal in raw mode"
+[[ "$(row 3)" == "╓"*"╖" ]] || fail "frame after the shell: $(row 3)"
+
+# Too small: the notice; large enough again: the full screen.
+tm resize-window -t e2e -x 60 -y 20
+wait_for "80 x 24"
+tm resize-window -t e2e -x 80 -y 25
+wait_for "[ESC] for Menu"
+[[ "$(row 23)" == "╙"*"╜" ]] || fail "frame after the resize: $(row 23)"
+
+# SIGTERM restores the terminal.
+pkill -TERM -f "^$binary\$" || pkill -TERM -x tarvex
+for _ in $(seq 1 100); do [ -f "$work/stty-after" ] && break; sleep 0.05; done
+if [ -f "$work/stty-after" ]; then
+  diff -q "$work/stty-before" "$work/stty-after" >/dev/null || fail "terminal modes not restored after SIGTERM"
+else
+  fail "tarvex did not end on SIGTERM"
+fi
+[ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after SIGTERM"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures end-to-end check(s) failed"
+  exit 1
+fi
+echo "end-to-end checks passed"
