@@ -16,8 +16,8 @@
 #include <string>
 
 #include "console/failure.h"
+#include "console/spawn.h"
 
-extern char** environ;
 
 namespace console {
 
@@ -181,26 +181,12 @@ void PrinterChannel::OpenTarget() {
       posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
       posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
       posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-      posix_spawnattr_t attr;
-      posix_spawnattr_init(&attr);
-      sigset_t none;
-      sigemptyset(&none);
-      sigset_t defaults;
-      sigemptyset(&defaults);
-      sigaddset(&defaults, SIGPIPE);
-      sigaddset(&defaults, SIGINT);
-      sigaddset(&defaults, SIGQUIT);
-      posix_spawnattr_setsigmask(&attr, &none);
-      posix_spawnattr_setsigdefault(&attr, &defaults);
-      posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
       std::string sh = "sh";
       std::string dashC = "-c";
       std::string command = target_.where;
       char* argv[] = {sh.data(), dashC.data(), command.data(), nullptr};
       pid_t pid = -1;
-      const int rc = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
-      posix_spawnattr_destroy(&attr);
+      const int rc = SpawnWithDefaultSignals(&pid, "/bin/sh", false, &actions, argv);
       posix_spawn_file_actions_destroy(&actions);
       close(fds[0]);
       if (rc != 0) {

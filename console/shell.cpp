@@ -1,12 +1,11 @@
 #include "console/shell.h"
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 
-extern char** environ;
+#include "console/spawn.h"
 
 namespace console {
 
@@ -35,24 +34,10 @@ int RunProgramInForeground(const std::string& program) {
   sigset_t oldMask;
   pthread_sigmask(SIG_BLOCK, &childSet, &oldMask);
 
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t none;
-  sigemptyset(&none);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
   std::string arg0 = program;
   char* argv[] = {arg0.data(), nullptr};
   pid_t pid = -1;
-  const int rc = program.empty() ? ENOENT : posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv, environ);
-  posix_spawnattr_destroy(&attr);
+  const int rc = program.empty() ? ENOENT : SpawnWithDefaultSignals(&pid, program.c_str(), true, nullptr, argv);
 
   int result = -1;
   if (rc == 0) {
