@@ -16,6 +16,10 @@ struct Document {
 
 // Empties the document and gives it `capacity` lines.
 void AllocateDocument(Document& doc, int capacity);
+// An empty line after line n; the lines after it move down one place in the array. False when full.
+bool InsertLineAfter(Document& doc, int n);
+// Line n goes; the lines after it move up one place. The last line of a one-line document is emptied.
+void RemoveLine(Document& doc, int n);
 
 struct Cursor {
   int currentLine = 1;

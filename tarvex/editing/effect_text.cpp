@@ -82,6 +82,22 @@ int ColumnToPosition(std::string_view line, int column) {
   }
 }
 
+CodeSpan SpanOfCode(std::string_view line, int markerPos) {
+  if (InsideEffectCode(line, markerPos)) {  // an opening marker
+    size_t close = line.find(kEffectMarker, static_cast<size_t>(markerPos));
+    int last = close == std::string_view::npos ? Length(line) : static_cast<int>(close) + 1;
+    return CodeSpan{markerPos, last};
+  }
+  return CodeSpan{SkipEffectCode(line, markerPos, -1), markerPos};
+}
+
+int WrapPoint(std::string_view line, int margin, int leftMargin) {
+  int p = ColumnToPosition(line, margin);
+  while (p >= 1 && !(p <= Length(line) && line[p - 1] == ' ')) --p;
+  if (ColumnToPosition(line, leftMargin) > p) return 0;
+  return p;
+}
+
 std::string_view EffectName(std::string_view line, int pos) {
   if (pos < 0 || pos >= Length(line)) return CodeName(0);
   return CodeName(static_cast<unsigned char>(line[pos]));

@@ -30,5 +30,15 @@ int ColumnToPosition(std::string_view line, int column);
 std::string_view EffectName(std::string_view line, int pos);
 // True when the character at pos (1-based) exists and is the marker.
 bool IsMarkerAt(std::string_view line, int pos);
+// The first and last position of the code that the marker at `markerPos` belongs to; a marker without a
+// partner starts a code that runs to the end of the line.
+struct CodeSpan {
+  int first;
+  int last;
+};
+CodeSpan SpanOfCode(std::string_view line, int markerPos);
+// Where a line that passed `margin` is broken: the last blank at or before the margin column, or 0 when
+// there is none right of the left margin.
+int WrapPoint(std::string_view line, int margin, int leftMargin);
 
 }  // namespace tarvex

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "console/keys.h"
+#include "tarvex/editing/cursor_moves.h"
 #include "tarvex/editing/insert_mode.h"
+#include "tarvex/editing/typing.h"
 #include "tarvex/frame/command_shell.h"
 #include "tarvex/frame/keyboard.h"
 
@@ -23,31 +25,31 @@ namespace scan = console::scan;
 
 // Tested in this order. The first group acts in every mode, the second only in File and Screen mode.
 constexpr std::array<ExtendedBinding, 25> kExtendedKeys = {{
-    {scan::kLeft, true, nullptr},
-    {scan::kRight, true, nullptr},
-    {scan::kHome, true, nullptr},
-    {scan::kEnd, true, nullptr},
+    {scan::kLeft, true, CursorLeft},
+    {scan::kRight, true, CursorRight},
+    {scan::kHome, true, CursorHome},
+    {scan::kEnd, true, CursorEnd},
     {scan::kIns, true, ToggleInsert},
     {scan::kShiftF2, true, CommandShell},
-    {scan::kDel, true, nullptr},
-    {scan::kF1, true, nullptr},
-    {scan::kShiftF1, true, nullptr},
+    {scan::kDel, true, DeleteKey},
+    {scan::kF1, true, DeleteToEndOfLine},
+    {scan::kShiftF1, true, DeleteLine},
     {scan::kF2, true, nullptr},
-    {scan::kCtrlLeft, true, nullptr},
-    {scan::kCtrlRight, true, nullptr},
+    {scan::kCtrlLeft, true, WordLeft},
+    {scan::kCtrlRight, true, WordRight},
     {scan::kF6, true, nullptr},
-    {scan::kPgUp, false, nullptr},
-    {scan::kPgDn, false, nullptr},
-    {scan::kCtrlPgDn, false, nullptr},
-    {scan::kCtrlPgUp, false, nullptr},
-    {scan::kUp, false, nullptr},
-    {scan::kAltF1, false, nullptr},
+    {scan::kPgUp, false, PageUp},
+    {scan::kPgDn, false, PageDown},
+    {scan::kCtrlPgDn, false, BottomOfText},
+    {scan::kCtrlPgUp, false, TopOfText},
+    {scan::kUp, false, LineUp},
+    {scan::kAltF1, false, DeleteDocument},
     {scan::kF3, false, nullptr},
     {scan::kShiftF3, false, nullptr},
     {scan::kF4, false, nullptr},
     {scan::kF5, false, nullptr},
     {scan::kShiftF5, false, nullptr},
-    {scan::kDown, false, nullptr},
+    {scan::kDown, false, LineDown},
 }};
 
 struct ControlBinding {
@@ -57,14 +59,11 @@ struct ControlBinding {
 
 // Every other control code does nothing; the effect marker (20) can never be typed.
 constexpr std::array<ControlBinding, 4> kControlKeys = {{
-    {kEnter, nullptr},
-    {kBackspace, nullptr},
+    {kEnter, EnterKey},
+    {kBackspace, BackspaceKey},
     {kEscape, nullptr},
-    {kTab, nullptr},
+    {kTab, TabKey},
 }};
-
-// Printable characters and digits go to typing, which the editing commands provide.
-constexpr void (*kTypeCharacter)(Program&, uint16_t) = nullptr;
 
 }  // namespace
 
@@ -91,8 +90,8 @@ void DispatchKey(Program& p, const KeyEvent& key) {
     ExtendedKeyCommand(p, key.code);
   } else if (key.control) {
     ControlKeyCommand(p, key.code);
-  } else if (kTypeCharacter != nullptr) {
-    kTypeCharacter(p, key.code);
+  } else {
+    TypeCharacter(p, key.code);
   }
 }
 

@@ -1,0 +1,20 @@
+// Operations the editing commands share: the current line, a new line after it, deleting a code.
+#pragma once
+
+#include <string>
+
+#include "tarvex/frame/program.h"
+
+namespace tarvex {
+
+std::string& CurrentLine(Program& p);
+// An empty line after the current line, which becomes current; the cursor row follows down to row 22.
+// False (with "Document full" shown) when the document has no room.
+bool NewLineAfter(Program& p);
+// The code at the cursor (dir +1: its opening marker at cursorPos; dir -1: its closing marker just before
+// cursorPos) is deleted after "Delete <name> Y/N >" is answered with Y.
+void DeleteEffectCode(Program& p, int dir);
+// Left margin - 1 blanks: how every new line starts.
+std::string MarginBlanks(const Program& p);
+
+}  // namespace tarvex

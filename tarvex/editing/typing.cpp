@@ -1,0 +1,258 @@
+#include "tarvex/editing/typing.h"
+
+#include <algorithm>
+
+#include "tarvex/editing/effect_text.h"
+#include "tarvex/editing/line_ops.h"
+#include "tarvex/editing/screen_layout.h"
+#include "tarvex/frame/display.h"
+#include "tarvex/frame/error_box.h"
+#include "tarvex/frame/keyboard.h"
+#include "tarvex/frame/messages.h"
+#include "tarvex/frame/modes.h"
+#include "tarvex/menus/dialogs.h"
+#include "tarvex/printer/macros.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr char kTabStop = static_cast<char>(197);
+constexpr char kBellPosition = 14;
+constexpr int kTickMs = 220;  // 4 clock ticks of 1/18.2 second
+constexpr int kTypewriterLine = 7;
+
+int Length(const std::string& s) { return static_cast<int>(s.size()); }
+bool LineMode(const Program& p) { return p.modes.mode == kLineMode; }
+
+// Word wrap: the word that crossed the right margin moves to a new line with the cursor behind it; a line
+// without a usable blank is cut so that the character in the margin column starts the new line.
+void WordWrap(Program& p) {
+  Cursor& c = p.cursor;
+  const int leftMargin = p.settings.leftMargin;
+  int at = WrapPoint(CurrentLine(p), p.settings.rightMargin, leftMargin);
+  if (!NewLineAfter(p)) return;
+  std::string& typed = p.doc.lines[static_cast<size_t>(c.currentLine - 1)];
+  std::string& next = CurrentLine(p);
+  if (at == 0) {
+    at = ColumnToPosition(typed, p.settings.rightMargin);
+    next = MarginBlanks(p) + typed.substr(std::min(static_cast<size_t>(at - 1), typed.size()));
+    c.cursorPos = leftMargin + 1;
+  } else {
+    next = MarginBlanks(p) + typed.substr(std::min(static_cast<size_t>(at), typed.size()));
+    c.cursorPos = c.cursorPos - at + leftMargin - 1;
+  }
+  typed.resize(std::min(static_cast<size_t>(at - 1), typed.size()));
+  c.cursorCol = PositionToColumn(next, c.cursorPos);
+  RefreshLine(p, true);
+}
+
+// Whether typing at the cursor is refused in Line mode: the line is full and the cursor not at its end.
+bool LineFull(const Program& p, const std::string& line) {
+  int length = Length(line);
+  return length + 1 == p.settings.rightMargin && length + 1 > p.cursor.cursorPos;
+}
+
+// Puts `text` into the current line at the cursor; a tab's blanks are always inserted, a character is
+// inserted or overtypes (never over a code). Then the rest of typing: bells, the Line-mode print, wrap.
+void PutText(Program& p, const std::string& text, bool isTab) {
+  Cursor& c = p.cursor;
+  std::string& line = CurrentLine(p);
+  if (LineMode(p) && LineFull(p, line)) {
+    ErrorBox(p, msg::kEndOfLineMode1);
+    return;
+  }
+  const std::string before = line;
+  const Cursor cursorBefore = c;
+
+  if (c.cursorPos > Length(line) + 1) line.resize(static_cast<size_t>(c.cursorPos - 1), ' ');
+  if (isTab || p.settings.insertMode) {
+    line.insert(static_cast<size_t>(c.cursorPos - 1), text);
+  } else {
+    while (IsMarkerAt(line, c.cursorPos)) c.cursorPos = SkipEffectCode(line, c.cursorPos, +1);
+    if (c.cursorPos <= Length(line)) {
+      line[static_cast<size_t>(c.cursorPos - 1)] = text[0];
+    } else {
+      line += text;
+    }
+  }
+  c.cursorPos += c.advance;
+  c.cursorCol += c.advance;
+
+  if (LineMode(p)) {
+    const std::string& ruler = p.settings.ruler;
+    size_t index = static_cast<size_t>(c.cursorPos - 1);
+    if (index < ruler.size() && ruler[index] == kBellPosition) {
+      p.con.Tone(2000, kTickMs);
+      p.con.Tone(1500, kTickMs);
+    }
+    if (Length(line) + 1 > p.settings.rightMargin) {
+      PrintTypedLine(p);
+      return;
+    }
+  }
+  if (c.cursorCol > p.settings.rightMargin && !LineMode(p)) {
+    if (p.doc.lineCount >= p.doc.capacity) {
+      // No room for the wrapped word: the line stays as it was.
+      line = before;
+      c = cursorBefore;
+      ErrorBox(p, msg::kDocumentFull);
+      return;
+    }
+    WordWrap(p);
+    return;
+  }
+  RefreshLine(p, false);
+}
+
+void JoinWithPrevious(Program& p) {
+  Cursor& c = p.cursor;
+  std::string& previous = p.doc.lines[static_cast<size_t>(c.currentLine - 1)];
+  std::string& current = CurrentLine(p);
+  c.cursorPos = Length(previous) + 1;
+  c.cursorCol = PositionToColumn(previous, c.cursorPos);
+  size_t from = static_cast<size_t>(p.settings.leftMargin - 1);
+  if (from < current.size()) previous += current.substr(from);
+  RemoveLine(p.doc, c.currentLine);
+  --c.currentLine;
+  if (c.cursorRow > p.modes.windowTop) --c.cursorRow;
+  RefreshLine(p, true);
+}
+
+void CursorToLeftMargin(Program& p) {
+  p.cursor.cursorCol = p.settings.leftMargin;
+  p.cursor.cursorPos = ColumnToPosition(CurrentLine(p), p.settings.leftMargin);
+}
+
+}  // namespace
+
+void TypeCharacter(Program& p, uint16_t code) {
+  PutText(p, std::string(1, static_cast<char>(code)), false);
+}
+
+void TabKey(Program& p) {
+  Cursor& c = p.cursor;
+  const std::string& ruler = p.settings.ruler;
+  int stop = 0;
+  for (int column = c.cursorCol + 1; column <= p.settings.rightMargin; ++column) {
+    size_t index = static_cast<size_t>(column - 1);
+    if (index < ruler.size() && ruler[index] == kTabStop) {
+      stop = column;
+      break;
+    }
+  }
+  if (stop == 0) return;
+  std::string blanks(static_cast<size_t>(stop - c.cursorCol), ' ');
+  if (LineMode(p) && Length(blanks) + Length(CurrentLine(p)) >= p.settings.rightMargin) {
+    ErrorBox(p, msg::kLineTooLong);
+    return;
+  }
+  c.advance = Length(blanks);
+  PutText(p, blanks, true);
+  c.advance = 1;
+}
+
+void EnterKey(Program& p) {
+  Cursor& c = p.cursor;
+  if (LineMode(p)) {
+    if (c.cursorPos == Length(CurrentLine(p)) + 1) PrintTypedLine(p);
+    return;
+  }
+  if (!NewLineAfter(p)) return;
+  std::string& previous = p.doc.lines[static_cast<size_t>(c.currentLine - 1)];
+  size_t split = std::min(static_cast<size_t>(c.cursorPos - 1), previous.size());
+  CurrentLine(p) = MarginBlanks(p) + previous.substr(split);
+  previous.resize(split);
+  CursorToLeftMargin(p);
+  RefreshLine(p, true);
+}
+
+void BackspaceKey(Program& p) {
+  Cursor& c = p.cursor;
+  std::string& line = CurrentLine(p);
+  if (c.cursorPos != 1 && IsMarkerAt(line, c.cursorPos - 1)) {
+    DeleteEffectCode(p, -1);
+    return;
+  }
+  if (c.cursorCol > p.settings.leftMargin) {
+    if (c.cursorPos - 1 <= Length(line)) line.erase(static_cast<size_t>(c.cursorPos - 2), 1);
+    --c.cursorPos;
+    --c.cursorCol;
+    RefreshLine(p, false);
+    return;
+  }
+  if (!LineMode(p) && c.currentLine != 1) JoinWithPrevious(p);
+}
+
+void DeleteKey(Program& p) {
+  Cursor& c = p.cursor;
+  std::string& line = CurrentLine(p);
+  if (c.cursorPos >= Length(line) + 1) {
+    if (!LineMode(p) && c.currentLine != p.doc.lineCount) {
+      line += p.doc.lines[static_cast<size_t>(c.currentLine + 1)];
+      RemoveLine(p.doc, c.currentLine + 1);
+      RefreshLine(p, true);
+    }
+    return;
+  }
+  if (IsMarkerAt(line, c.cursorPos)) {
+    DeleteEffectCode(p, +1);
+    return;
+  }
+  line.erase(static_cast<size_t>(c.cursorPos - 1), 1);
+  RefreshLine(p, false);
+}
+
+void DeleteToEndOfLine(Program& p) {
+  std::string& line = CurrentLine(p);
+  line.resize(std::min(static_cast<size_t>(p.cursor.cursorPos - 1), line.size()));
+  RefreshLine(p, false);
+}
+
+void DeleteLine(Program& p) {
+  if (p.cursor.currentLine == p.doc.lineCount) {
+    CurrentLine(p) = MarginBlanks(p);
+  } else {
+    RemoveLine(p.doc, p.cursor.currentLine);
+  }
+  CursorToLeftMargin(p);
+  RefreshLine(p, true);
+}
+
+void DeleteDocument(Program& p) {
+  DrawBox(p, 8, 10, 37, 70, Colours::Dialog);
+  Write(p, 9, 39, "Delete document in memory? Y/N");
+  KeyEvent key = ReadKey(p, true);
+  CloseBox(p, 8, 10, 37, 70);
+  if (key.extended || key.code != 'Y') return;
+  AllocateDocument(p.doc, p.settings.capacity);
+  Cursor& c = p.cursor;
+  c.currentLine = 1;
+  c.cursorRow = p.modes.windowTop;
+  c.cursorPos = c.cursorCol = p.settings.leftMargin;
+  c.screenCol = p.settings.leftMargin + 1;
+  RefreshLine(p, true);
+}
+
+void PrintTypedLine(Program& p) {
+  Document& doc = p.doc;
+  const std::string typed = doc.lines[kTypewriterLine];
+  const int length = Length(typed);
+  int breakAt = length + 1;
+  if (length + 1 > p.settings.rightMargin) {
+    breakAt = WrapPoint(typed, p.settings.rightMargin, p.settings.leftMargin);
+    if (breakAt == 0) breakAt = p.settings.rightMargin;
+  }
+  for (int n = 1; n <= 5; ++n) doc.lines[static_cast<size_t>(n)] = std::move(doc.lines[static_cast<size_t>(n + 1)]);
+  doc.lines[6] = typed.substr(0, static_cast<size_t>(breakAt));
+  doc.lines[kTypewriterLine] =
+      breakAt == length + 1 ? std::string() : MarginBlanks(p) + typed.substr(std::min(static_cast<size_t>(breakAt), typed.size()));
+  p.cursor.cursorPos = p.cursor.cursorCol = Length(doc.lines[kTypewriterLine]) + 1;
+  RefreshLine(p, true);
+
+  SendStartMacroOnce(p);
+  p.printer.Write(doc.lines[6] + "\r\n");
+  p.printer.EndJob();  // each typed line reaches the printer at once
+}
+
+}  // namespace tarvex
