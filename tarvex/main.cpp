@@ -1,4 +1,5 @@
 // tarvex: the typewriter-style word processor on a Linux terminal.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     commandTail += argv[i];
   }
 
+  // A file that outgrows a size limit must fail its write (and be reported), not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   console::Environment env = console::Environment::Process();
   std::unique_ptr<console::TerminalConsole> terminal;
   try {
@@ -34,14 +37,19 @@ int main(int argc, char** argv) {
   tarvex::BlockState block;
   tarvex::PrinterState printerState;
   tarvex::Session session;
+  tarvex::MenuState menus;
   tarvex::Pen pen;
-  tarvex::Program program{*terminal, env,          printer, settings, modes, doc,
-                          cursor,    block,        printerState, session, pen};
+  tarvex::Program program{*terminal, env,   printer,      settings, modes, doc,
+                          cursor,    block, printerState, session,  menus, pen};
   try {
     tarvex::Startup(program, commandTail);
     tarvex::MainLoop(program);
   } catch (const console::InputClosed&) {
     // The terminal is gone: nothing can be shown or asked any more.
+    return 1;
   }
+  // The terminal goes back to the shell's screen; the farewell line stays there.
+  terminal.reset();
+  std::printf("Tarvex V2.3a\n");
   return 0;
 }

@@ -82,7 +82,7 @@ void CursorRight(Program& p) {
   Cursor& c = p.cursor;
   const std::string& line = CurrentLine(p);
   if (Length(line) + 1 > c.cursorPos) {
-    if (c.onCode || InsideEffectCode(line, c.cursorPos)) {
+    if (c.onCode) {
       c.cursorPos = SkipEffectCode(line, c.cursorPos, +1);  // off the code; the column stays
     } else {
       ++c.cursorPos;

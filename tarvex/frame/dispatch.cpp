@@ -8,6 +8,7 @@
 #include "tarvex/editing/typing.h"
 #include "tarvex/frame/command_shell.h"
 #include "tarvex/frame/keyboard.h"
+#include "tarvex/menus/menu_tree.h"
 
 namespace tarvex {
 
@@ -61,7 +62,7 @@ struct ControlBinding {
 constexpr std::array<ControlBinding, 4> kControlKeys = {{
     {kEnter, EnterKey},
     {kBackspace, BackspaceKey},
-    {kEscape, nullptr},
+    {kEscape, MainMenu},
     {kTab, TabKey},
 }};
 

@@ -7,6 +7,7 @@
 #include "tarvex/frame/display.h"
 #include "tarvex/frame/keyboard.h"
 #include "tarvex/frame/messages.h"
+#include "tarvex/frame/rounding.h"
 #include "tarvex/menus/dialogs.h"
 
 namespace tarvex {
@@ -22,13 +23,7 @@ constexpr int kToneMs = 165;  // 3 clock ticks of 1/18.2 second
 }  // namespace
 
 BoxColumns ErrorBoxColumns(int length) {
-  // (80 - n) / 2 rounded to the nearest whole number, a half going to the even neighbour.
-  int twice = 80 - length;
-  int left = twice / 2;
-  if (twice % 2 != 0) {
-    int lower = (twice < 0) ? left - 1 : left;
-    left = (lower % 2 == 0) ? lower : lower + 1;
-  }
+  int left = HalfRoundedToEven(80 - length);
   if (left > 22) left = 22;
   return BoxColumns{left, 83 - left};
 }

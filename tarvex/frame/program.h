@@ -3,6 +3,7 @@
 // Each record is created once, by main or by a test, in a fixed order; Program holds references only.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +35,17 @@ struct SavedDocument {
 struct Session {
   std::string loadName;                       // the file for Load text and the default for Save
   std::optional<SavedDocument> savedDocument;
-  bool trapActive = false;                    // the general trap is showing a failure
+  bool quit = false;                          // the quit dialogue ended the program
+};
+
+// Every menu of the program; each remembers the item chosen or highlighted last.
+enum class MenuId { Main, Fonts, OnOff, Printer, Options, Print, Ports, File, Mode, PrintWindow, Search, Block, Count };
+
+struct MenuState {
+  std::array<int, static_cast<size_t>(MenuId::Count)> selection{};  // 0 until the menu first opens
+  bool mainMenuFlag = false;  // a submenu asks for the main menu to be shown again
+  bool submenuFlag = false;   // a command asks for its second-level menu to be shown again
+  int& Of(MenuId id) { return selection[static_cast<size_t>(id)]; }
 };
 
 // The colours that text written now appears in (set by DrawBox and the drawing operations).
@@ -53,6 +64,7 @@ struct Program {
   BlockState& block;
   PrinterState& printerState;
   Session& session;
+  MenuState& menus;
   Pen& pen;
 };
 

@@ -13,6 +13,7 @@
 #include "tarvex/frame/keyboard.h"
 #include "tarvex/frame/modes.h"
 #include "tarvex/menus/dialogs.h"
+#include "tarvex/menus/file_commands.h"
 
 namespace tarvex {
 
@@ -72,6 +73,7 @@ void Startup(Program& p, std::string_view commandTail) {
   WaitForAnyKey(p);
 
   DrawScreen(p);
+  if (!p.session.loadName.empty() && p.modes.mode != kLineMode) LoadText(p, p.session.loadName);
   Cursor& c = p.cursor;
   c.cursorPos = p.settings.leftMargin;
   c.cursorCol = p.settings.leftMargin;
@@ -95,7 +97,7 @@ void MainLoopStep(Program& p) {
 }
 
 void MainLoop(Program& p) {
-  for (;;) MainLoopStep(p);
+  while (!p.session.quit) MainLoopStep(p);
 }
 
 }  // namespace tarvex

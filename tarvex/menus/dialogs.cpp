@@ -22,13 +22,14 @@ struct EntryCaption {
 };
 
 // Indexed by EntryKind - 1.
-constexpr std::array<EntryCaption, 6> kEntryCaptions = {{
+constexpr std::array<EntryCaption, 7> kEntryCaptions = {{
     {" Load Text ", true},
     {" Save Text ", true},
     {" Print Macro ", true},
     {" Search Text ", false},
     {" Replace Text ", false},
     {" Config File ", true},
+    {" ASCII Save ", true},
 }};
 
 constexpr int kEntryMaxLength = 65;

@@ -15,7 +15,8 @@ struct EntryResult {
 };
 
 // The kinds of the text-entry box; each has its caption.
-enum class EntryKind { LoadText = 1, SaveText = 2, PrintMacro = 3, SearchText = 4, ReplaceText = 5, ConfigFile = 6 };
+enum class EntryKind { LoadText = 1, SaveText = 2, PrintMacro = 3, SearchText = 4, ReplaceText = 5, ConfigFile = 6,
+                       AsciiSave = 7 };
 
 // A double-line box in a colour pair; the pair stays set for text written inside it.
 void DrawBox(Program& p, int top, int bottom, int left, int right, Colours pair);

@@ -45,6 +45,7 @@ class Harness {
   tarvex::BlockState block;
   tarvex::PrinterState printerState;
   tarvex::Session session;
+  tarvex::MenuState menus;
   tarvex::Pen pen;
   tarvex::Program p;
 

@@ -1,0 +1,84 @@
+#include "tarvex/menus/help_quit.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "tarvex/frame/display.h"
+#include "tarvex/frame/keyboard.h"
+#include "tarvex/menus/dialogs.h"
+#include "tarvex/menus/file_commands.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr std::array<std::string_view, 13> kKeyHelp = {
+    "F1 - Delete to end of line", "F2 - Extended ASCII",      "F3 - Block begin/end",
+    "F4 - Reform Paragraph",      "F5 - Search/Replace",      "F6 - Centre Line",
+    "SHIFT-F1 - Delete line",     "SHIFT-F2 - Shell to DOS",  "SHIFT-F3 - Paste",
+    "SHIFT-F5 - Repeat Search",   "ALT-F1 - Delete document", "CTRL-PgUp - Top of text",
+    "CTRL-PgDn - Bottom of text"};
+static_assert(kKeyHelp.size() == 13);
+
+constexpr std::string_view kQuitLineMode = "Are you sure you want to quit? Y/N";
+constexpr std::string_view kQuitSave = "Do you wish to save this file? Y/N";
+constexpr std::string_view kFarewell = "Tarvex V2.3a";
+
+void EndProgram(Program& p) {
+  p.pen.attr = ColourAttr(7, 0);  // fixed, not the configured normal colours
+  ClearScreen(p);
+  Write(p, 1, 1, kFarewell);
+  HideCursor(p);
+  p.session.quit = true;
+}
+
+}  // namespace
+
+void VersionBox(Program& p) {
+  DrawBox(p, 7, 10, 14, 36, Colours::PullDown);
+  Write(p, 7, 27, " Varn ");
+  Write(p, 8, 16, "Tarvex V2.3");
+  WaitForEsc(p);
+  CloseBox(p, 7, 10, 14, 36);
+  p.menus.mainMenuFlag = true;
+}
+
+void KeyHelpBox(Program& p) {
+  DrawBox(p, 7, 21, 14, 43, Colours::PullDown);
+  ShowHelpLines(p, 8, 16, std::vector<std::string_view>(kKeyHelp.begin(), kKeyHelp.end()));
+  WaitForEsc(p);
+  CloseBox(p, 7, 21, 14, 43);
+  p.menus.mainMenuFlag = true;
+}
+
+void QuitDialogue(Program& p) {
+  const bool lineMode = p.modes.mode == kLineMode;
+  DrawBox(p, 8, 10, 17, 54, Colours::PullDown);
+  Write(p, 8, 19, " Quit ");
+  Write(p, 9, 19, lineMode ? kQuitLineMode : kQuitSave);
+  KeyEvent key = ReadKey(p, false);
+  char answer = key.extended ? 0 : static_cast<char>(key.code);
+  if (answer >= 'A' && answer <= 'Z') answer = static_cast<char>(answer + 32);
+
+  bool end = false;
+  if (answer == 'y') {
+    if (lineMode) {
+      end = true;
+    } else {
+      EntryResult name = TextEntryBox(p, EntryKind::SaveText, p.session.loadName);
+      p.session.loadName = name.text;
+      end = !name.cancelled && SaveText(p, name.text);
+    }
+  } else if (answer == 'n') {
+    end = !lineMode;
+  }
+  if (end) {
+    EndProgram(p);
+    return;
+  }
+  p.menus.mainMenuFlag = true;
+  CloseBox(p, 8, 10, 17, 54);
+}
+
+}  // namespace tarvex

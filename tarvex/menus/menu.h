@@ -1,0 +1,22 @@
+// The menu widget: a vertical list with hot letters and a reversed bar, inside a box the caller drew.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "tarvex/frame/program.h"
+
+namespace tarvex {
+
+struct MenuSpec {
+  std::string_view title;                     // on the box's top border; empty for none
+  std::span<const std::string_view> items;
+  std::string_view hotKeys;                   // character k chooses item k
+};
+
+// Shows the menu with its first item at (firstRow, column) in the colours fg on bg and returns the item
+// chosen (Enter, or its hot key at once), or 0 for ESC. `selection` is the item highlighted when the menu
+// opens and keeps the one highlighted or chosen last.
+int ShowMenu(Program& p, int firstRow, int column, int& selection, const MenuSpec& menu, int fg, int bg);
+
+}  // namespace tarvex
