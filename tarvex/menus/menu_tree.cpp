@@ -58,6 +58,25 @@ constexpr MenuSpec kOptionsMenu{" Options ", kOptionsItems, "PFMTCUL"};
 constexpr std::array<std::string_view, 3> kModeItems = {"Typewriter ", "File", "Screen"};
 constexpr MenuSpec kModeMenu{" Mode ", kModeItems, "TFS"};
 
+// Third-level menus of the Options menu whose commands are the printing commands.
+constexpr std::array<std::string_view, 3> kPrintItems = {"Print", "Window", "Set paging "};
+constexpr MenuSpec kPrintMenu{" Print ", kPrintItems, "PWS"};
+constexpr std::array<std::string_view, 3> kPortsItems = {"Parallel:- LPT1: ", "           LPT2: ",
+                                                         "           LPT3: "};
+constexpr MenuSpec kPortsMenu{" Ports ", kPortsItems, "123"};
+
+// A third-level menu in the dialog colours, box rows 8 to 12 from column 37: ESC brings the Options menu
+// back; an item closes every menu.
+void ThirdLevelMenu(Program& p, int right, MenuId id, const MenuSpec& menu) {
+  DrawBox(p, 8, 12, 37, right, Colours::Dialog);
+  int choice = Show(p, 9, 38, id, menu, Colours::Dialog);
+  CloseBox(p, 8, 12, 37, right);
+  if (choice == 0) p.menus.submenuFlag = true;
+}
+
+void PrintMenu(Program& p) { ThirdLevelMenu(p, 50, MenuId::Print, kPrintMenu); }
+void PortsMenu(Program& p) { ThirdLevelMenu(p, 56, MenuId::Ports, kPortsMenu); }
+
 // A second-level menu: shown again while its command asks for it; ESC asks for the main menu.
 template <size_t N>
 void PullDown(Program& p, int bottom, int right, MenuId id, const MenuSpec& menu,
@@ -107,11 +126,11 @@ void PrinterMenu(Program& p) {
 
 void OptionsMenu(Program& p) {
   static constexpr std::array<Command, 7> kCommands = {
-      nullptr,  // Print text: the print menu
+      PrintMenu,
       FileMenu,
       ModeMenu,
       nullptr,  // set Tabs/margins: the ruler editor
-      nullptr,  // Change output port: the ports menu
+      PortsMenu,
       nullptr,  // User codes
       LoadConfigCommand,
   };

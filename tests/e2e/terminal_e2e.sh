@@ -86,6 +86,22 @@ else
 fi
 [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after SIGTERM"
 
+# Quit from the menu: the terminal is given back and the farewell line stays on the shell's screen.
+tm kill-session -t e2e
+tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
+  "cd '$work' && TERM=xterm-256color VARN='$work/' VARN_LPT1='$work/LPT1.PRN' '$binary'; echo quit-status=\$?; sleep 30"
+wait_for "Press any key to continue"
+tm send-keys -t e2e Space
+wait_for "[ESC] for Menu"
+tm send-keys -t e2e Escape
+wait_for " Main "
+tm send-keys -t e2e q
+wait_for "Do you wish to save this file? Y/N"
+tm send-keys -t e2e n
+wait_for "quit-status=0"
+pane | grep -qF "Tarvex V2.3a" || fail "no farewell line after Quit"
+[ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after Quit"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures end-to-end check(s) failed"
   exit 1

@@ -242,3 +242,39 @@ TEST(SetMode, FileToScreenKeepsTheCurrentLineOnTheFirstWindowRow) {
 
 }  // namespace
 }  // namespace tarvex_test
+
+namespace tarvex_test {
+namespace {
+
+TEST(Startup, TheCommandLineFileIsLoadedUnlessInLineMode) {
+  Harness typed("SMODE= 3\r\n");
+  typed.Start();
+  typed.Type("Dear Sir,");
+  typed.Run("Enter");
+  typed.Type("a second line.");
+  typed.con.Keys("Esc Q y");
+  typed.con.Text(typed.dir.File("letter.txt"));
+  typed.Run("Enter");
+  ASSERT_TRUE(typed.session.quit);
+
+  // The save box folds the name, so the new file is LETTER.TXT; the command line finds it in any case.
+  const std::string saved = typed.dir.Read("LETTER.TXT");
+  EXPECT_EQ(saved, "Dear Sir,\r\na second line.\r\n");
+  Harness again("SMODE= 3\r\n");
+  again.dir.Write("letter.txt", saved);
+  again.Start("Space", again.dir.File("letter.txt"));
+  EXPECT_EQ(again.doc.lineCount, 2);
+  EXPECT_EQ(again.doc.lines[1], "Dear Sir,");
+  EXPECT_EQ(again.doc.lines[2], "a second line.");
+  EXPECT_EQ(again.Text(4, 2, 9), "Dear Sir,");
+  EXPECT_EQ(again.Text(5, 2, 14), "a second line.");
+
+  Harness line("SMODE= 1\r\n");
+  line.dir.Write("letter.txt", "Dear Sir,\r\n");
+  line.Start("Space", line.dir.File("letter.txt"));
+  EXPECT_EQ(line.doc.lines[7], "");
+  EXPECT_EQ(line.doc.lines[1], "");
+}
+
+}  // namespace
+}  // namespace tarvex_test

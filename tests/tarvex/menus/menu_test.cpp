@@ -103,6 +103,11 @@ TEST(MenuTree, EachMenuOpensWhereItBelongs) {
       {"Esc O M", 11, 38, " Screen     ", 0x38},
       {"Esc O F", 8, 40, " File ", 0x38},
       {"Esc O F", 11, 38, " ASCII Save ", 0x38},
+      {"Esc O P", 8, 40, " Print ", 0x38},
+      {"Esc O P", 11, 38, " Set paging ", 0x38},
+      {"Esc O C", 8, 43, " Ports ", 0x38},
+      {"Esc O C", 9, 38, " Parallel:- LPT1: ", 0x03},
+      {"Esc O C", 11, 38, "            LPT3: ", 0x38},
       {"Esc V", 7, 27, " Varn ", 0x62},
       {"Esc V", 8, 16, "Tarvex V2.3", 0x62},
       {"Esc H", 8, 16, "F1 - Delete to end of line", 0x62},
@@ -123,6 +128,9 @@ TEST(MenuTree, HotLettersOfTheFontsAndPortsItems) {
   EXPECT_EQ(h->Attr(10, 18), 0x6f);  // enLarged: L, the third character
   EXPECT_EQ(h->Attr(10, 16), 0x62);
   EXPECT_EQ(h->Attr(18, 21), 0x6f);  // subscRipt: R
+  auto ports = At("Esc O C");
+  EXPECT_EQ(ports->Attr(10, 53), 0x3f);  // the digit of "LPT2: " in 15 on 3
+  EXPECT_EQ(ports->Attr(10, 52), 0x38);
 }
 
 TEST(MenuTree, EscBringsBackTheMenuOneLevelUp) {
@@ -140,6 +148,11 @@ TEST(MenuTree, EscBringsBackTheMenuOneLevelUp) {
   auto before = At("");
   auto editing = At("Esc Esc");
   EXPECT_EQ(ScreenDifference(editing->con.screen(), before->con.screen()), "");
+  // ESC in the Print or Ports menu: the Options menu.
+  auto print = At("Esc O P Esc");
+  EXPECT_EQ(print->Attr(8, 15), 0x2e);
+  auto ports = At("Esc O C Esc");
+  EXPECT_EQ(ports->Attr(12, 15), 0x2e);
   // ESC in the Mode menu: the Options menu.
   auto mode = At("Esc O M Esc");
   EXPECT_EQ(mode->Text(10, 15, 13), " change Mode ");
@@ -189,7 +202,7 @@ TEST(MenuTree, FileUtilitiesInLineModeIsTheWrongMode) {
 }
 
 TEST(MenuTree, ItemsOfLaterCommandsCloseTheMenus) {
-  for (std::string_view keys : {"Esc P L", "Esc O P", "Esc O T", "Esc O C", "Esc O U", "Esc F B O"}) {
+  for (std::string_view keys : {"Esc P L", "Esc O P P", "Esc O P W", "Esc O T", "Esc O C 2", "Esc O U", "Esc F B O"}) {
     SCOPED_TRACE(std::string(keys));
     auto h = At(keys);
     EXPECT_EQ(h->Text(6, 2, 11), std::string(11, ' '));
