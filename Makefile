@@ -3,7 +3,7 @@ BUILD      := build
 ASAN_BUILD := build-asan
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 PACKAGES   := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev tmux
-EXAMPLE    := $(CURDIR)/examples/simple/
+EXAMPLE    := $(CURDIR)/examples/epson9/
 
 .PHONY: run test deps build build-asan
 

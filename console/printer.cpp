@@ -1,6 +1,7 @@
 #include "console/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <linux/lp.h>
 #include <linux/major.h>
 #include <signal.h>
@@ -23,9 +24,10 @@ namespace console {
 
 namespace {
 
-bool IsCharacterDevice(const std::string& path) {
+// A character device or a FIFO: something that takes bytes at its own pace, or not at all.
+bool IsDevice(const std::string& path) {
   struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+  return stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
 }
 
 // A device that is missing, busy or switched off is "not ready"; access denied stays what it is.
@@ -47,6 +49,7 @@ int DeviceWriteFailure(int err) {
     case EIO:
     case EPIPE: return failure::kDeviceWriteFault;
     case EAGAIN:
+    case ETIMEDOUT:
     case EBUSY:
     case ENXIO:
     case ENODEV: return failure::kDeviceNotReady;
@@ -61,10 +64,12 @@ int FileOpenFailure(int err) {
 
 int FileWriteFailure(int err) { return err == EIO ? failure::kWriteError : FailureFromErrno(err); }
 
-// Writes all of `bytes`, retrying short writes and EINTR. Returns 0 or the errno of the failed write.
+// Writes all of `bytes`, retrying short writes and EINTR. On a non-blocking descriptor that cannot take
+// more, waits for it up to `stallMs` without progress; then the write fails with ETIMEDOUT. Returns 0 or the
+// errno of the failed write.
 // SIGPIPE is blocked for the duration; one raised by this write is taken off the pending set again, so a
 // reader that went away shows up as EPIPE and nothing else in the process notices.
-int WriteAll(int fd, std::string_view bytes) {
+int WriteAll(int fd, std::string_view bytes, int stallMs) {
   sigset_t pipeSet;
   sigemptyset(&pipeSet);
   sigaddset(&pipeSet, SIGPIPE);
@@ -79,6 +84,16 @@ int WriteAll(int fd, std::string_view bytes) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd ready{fd, POLLOUT, 0};
+        int rc;
+        do {
+          rc = poll(&ready, 1, stallMs);
+        } while (rc < 0 && errno == EINTR);
+        if (rc > 0) continue;
+        err = rc == 0 ? ETIMEDOUT : errno;
+        break;
+      }
       err = errno;
       break;
     }
@@ -120,7 +135,7 @@ PrinterTarget TargetForPort(const Environment& env, int port) {
     return target;
   }
   target.where = value;
-  if (IsCharacterDevice(value)) {
+  if (IsDevice(value)) {
     target.kind = PrinterTarget::Kind::Device;
   } else if (value.starts_with("/dev/") && access(value.c_str(), F_OK) != 0 && errno == ENOENT) {
     // A device that is not plugged in now; it must not become a regular file under /dev.
@@ -153,10 +168,14 @@ bool PrinterChannel::Open(std::string_view dosName) {
 void PrinterChannel::OpenTarget() {
   switch (target_.kind) {
     case PrinterTarget::Kind::Device: {
-      const int fd = open(target_.where.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      // Opened non-blocking, so that a FIFO nobody reads fails at once. A FIFO stays non-blocking: a reader
+      // that stops reading is given up on after the stall time. A character device is written blocking (not
+      // every driver can be polled); parallel ports get LPABORT below.
+      const int fd = open(target_.where.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
       if (fd < 0) throw Failure(DeviceOpenFailure(errno), target_.where);
       struct stat st {};
-      if (fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) == LP_MAJOR) {
+      if (fstat(fd, &st) == 0 && !S_ISFIFO(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      if (S_ISCHR(st.st_mode) && major(st.st_rdev) == LP_MAJOR) {
         // Without this a printer that is off or out of paper makes write() wait forever. A failure only
         // means the old behaviour, so it is not reported.
         (void)ioctl(fd, LPABORT, 1);
@@ -203,7 +222,7 @@ void PrinterChannel::OpenTarget() {
 void PrinterChannel::Write(std::string_view bytes) {
   if (bytes.empty()) return;
   if (fd_ < 0) OpenTarget();
-  const int err = WriteAll(fd_, bytes);
+  const int err = WriteAll(fd_, bytes, stallMs_);
   if (err == 0) return;
 
   // Start again from scratch on the next write: a printer switched on again, a new job for a command.

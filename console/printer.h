@@ -11,6 +11,8 @@ namespace console {
 // Where a port's bytes go. VARN_LPT1..VARN_LPT3 give the mapping; unset, /dev/lp0../dev/lp2.
 //   "|command"          piped into /bin/sh -c command, one job per print operation
 //   a character device  opened write-only (O_NOCTTY); parallel ports abort instead of blocking
+//   a FIFO              like a device; no reader, or a reader that takes nothing for the stall time, is
+//                       "not ready"
 //   any other path      a regular file, created if needed and appended to
 struct PrinterTarget {
   enum class Kind { Device, Command, File };
@@ -44,6 +46,8 @@ class PrinterChannel {
   void EndJob();
   // Closes whatever is open (no failure is thrown; a command's status is not checked).
   void Close();
+  // How long a FIFO may take no bytes at all before a write fails as "not ready" (default 30 s).
+  void SetStallTimeout(int ms) { stallMs_ = ms; }
 
  private:
   void OpenTarget();
@@ -54,6 +58,7 @@ class PrinterChannel {
   PrinterTarget target_;
   int fd_ = -1;
   int childPid_ = -1;
+  int stallMs_ = 30000;
 };
 
 }  // namespace console

@@ -12,6 +12,7 @@
 #include "tarvex/frame/modes.h"
 #include "tarvex/menus/dialogs.h"
 #include "tarvex/printer/macros.h"
+#include "tarvex/printer/print_job.h"
 
 namespace tarvex {
 
@@ -250,9 +251,11 @@ void PrintTypedLine(Program& p) {
   p.cursor.cursorPos = p.cursor.cursorCol = Length(doc.lines[kTypewriterLine]) + 1;
   RefreshLine(p, true);
 
-  SendStartMacroOnce(p);
-  p.printer.Write(doc.lines[6] + "\r\n");
-  p.printer.EndJob();  // each typed line reaches the printer at once
+  // Each typed line is a print operation of its own, so that it reaches the printer at once.
+  PrintOperation(p, [&] {
+    SendStartMacroOnce(p);
+    p.printer.Write(doc.lines[6] + "\r\n");
+  });
 }
 
 }  // namespace tarvex

@@ -8,6 +8,9 @@
 #include "tarvex/menus/file_menu.h"
 #include "tarvex/menus/help_quit.h"
 #include "tarvex/menus/menu.h"
+#include "tarvex/printer/controls.h"
+#include "tarvex/printer/effects.h"
+#include "tarvex/printer/printing.h"
 
 namespace tarvex {
 
@@ -58,24 +61,6 @@ constexpr MenuSpec kOptionsMenu{" Options ", kOptionsItems, "PFMTCUL"};
 constexpr std::array<std::string_view, 3> kModeItems = {"Typewriter ", "File", "Screen"};
 constexpr MenuSpec kModeMenu{" Mode ", kModeItems, "TFS"};
 
-// Third-level menus of the Options menu whose commands are the printing commands.
-constexpr std::array<std::string_view, 3> kPrintItems = {"Print", "Window", "Set paging "};
-constexpr MenuSpec kPrintMenu{" Print ", kPrintItems, "PWS"};
-constexpr std::array<std::string_view, 3> kPortsItems = {"Parallel:- LPT1: ", "           LPT2: ",
-                                                         "           LPT3: "};
-constexpr MenuSpec kPortsMenu{" Ports ", kPortsItems, "123"};
-
-// A third-level menu in the dialog colours, box rows 8 to 12 from column 37: ESC brings the Options menu
-// back; an item closes every menu.
-void ThirdLevelMenu(Program& p, int right, MenuId id, const MenuSpec& menu) {
-  DrawBox(p, 8, 12, 37, right, Colours::Dialog);
-  int choice = Show(p, 9, 38, id, menu, Colours::Dialog);
-  CloseBox(p, 8, 12, 37, right);
-  if (choice == 0) p.menus.submenuFlag = true;
-}
-
-void PrintMenu(Program& p) { ThirdLevelMenu(p, 50, MenuId::Print, kPrintMenu); }
-void PortsMenu(Program& p) { ThirdLevelMenu(p, 56, MenuId::Ports, kPortsMenu); }
 
 // A second-level menu: shown again while its command asks for it; ESC asks for the main menu.
 template <size_t N>
@@ -98,12 +83,14 @@ void PullDown(Program& p, int bottom, int right, MenuId id, const MenuSpec& menu
 
 // The On/oFf box for effect k (1 to 11). ESC brings the Fonts menu back.
 void EffectOnOff(Program& p, int effect) {
-  (void)effect;
   DrawBox(p, 8, 11, 32, 45, Colours::Dialog);
   int choice = Show(p, 9, 33, MenuId::OnOff, kOnOffMenu, Colours::Dialog);
   CloseBox(p, 8, 11, 32, 45);
-  if (choice == 0) p.menus.submenuFlag = true;
-  // The effect itself (sent at once in Line mode, embedded otherwise) is the printer effects' command.
+  if (choice == 0) {
+    p.menus.submenuFlag = true;
+    return;
+  }
+  EffectCommand(p, effect, choice == 1);
 }
 
 template <int Effect>
@@ -119,8 +106,9 @@ void FontsMenu(Program& p) {
 }
 
 void PrinterMenu(Program& p) {
-  // The printer controls are the printer commands' own; until they exist the menu closes with nothing done.
-  static constexpr std::array<Command, 7> kCommands = {};
+  static constexpr std::array<Command, 7> kCommands = {
+      LineFeedCommand,     FormFeedCommand,   CharacterSetCommand, LineSpacingCommand,
+      MicroSpacingCommand, PageLengthCommand, ResetPrinterCommand};
   PullDown(p, 15, 30, MenuId::Printer, kPrinterMenu, kCommands);
 }
 
@@ -131,7 +119,7 @@ void OptionsMenu(Program& p) {
       ModeMenu,
       nullptr,  // set Tabs/margins: the ruler editor
       PortsMenu,
-      nullptr,  // User codes
+      UserCodesCommand,
       LoadConfigCommand,
   };
   PullDown(p, 15, 35, MenuId::Options, kOptionsMenu, kCommands);

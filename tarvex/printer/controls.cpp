@@ -1,0 +1,211 @@
+#include "tarvex/printer/controls.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarvex/menus/dialogs.h"
+#include "tarvex/printer/effects.h"
+#include "tarvex/printer/macros.h"
+
+namespace tarvex {
+
+namespace {
+
+// Indexes of Settings::controls.
+enum Control {
+  kLineFeed = 0,
+  kFormFeed = 1,
+  kCharacterSet = 2,
+  kLineSpacing = 3,
+  kMicroSpacing = 4,
+  kPageLength = 5,
+  kReset = 6,
+};
+static_assert(kReset + 1 == kControlCount);
+
+constexpr int kCharacterSetCode = 28;
+constexpr int kLineSpacingCode = 29;
+constexpr int kMicroSpacingCode = 30;
+constexpr int kPageLengthCode = 31;
+constexpr int kUserCodesCode = 32;
+
+constexpr int kControlValueLimit = 255;  // control values are below this ("0 to 254")
+constexpr int kUserCodeLimit = 256;      // user codes are below this ("0 to 255")
+constexpr std::string_view kControlRange = "0 to 254";
+constexpr std::string_view kUserCodeRange = "0 to 255";
+constexpr size_t kParameterDigits = 3;
+
+struct Box {
+  int top, bottom, left, right;
+};
+
+struct HelpBox {
+  Box box;
+  int firstRow, column;
+  std::span<const std::string_view> texts;
+};
+
+// Every text lies inside the box's frame.
+constexpr bool FitsInside(const HelpBox& help) {
+  if (help.firstRow <= help.box.top || help.firstRow + static_cast<int>(help.texts.size()) > help.box.bottom)
+    return false;
+  for (std::string_view text : help.texts)
+    if (help.column <= help.box.left || help.column + static_cast<int>(text.size()) > help.box.right) return false;
+  return true;
+}
+
+constexpr std::string_view kCharacterSetTexts[] = {
+    "CHANGE CHARACTER SET.",
+    "Enter a number  between  0",
+    "and 15.  See your  printer",
+    "manual for the valid range",
+};
+constexpr std::string_view kMicroSpacingTexts[] = {
+    "Microspacing is for very fine",
+    "paper  control.  Low  numbers",
+    "may give poor results.",
+};
+constexpr std::string_view kPageLengthTexts[] = {
+    "When setting the page length in lines, the",
+    "following values (for 1/6 inch line  feed)",
+    "may be useful.  11 inch  paper:  66 lines,",
+    "12 inch paper: 72,  A4 paper: 70 lines.",
+};
+constexpr std::string_view kUserCodesTexts[] = {
+    "This routine lets you send any number",
+    "of  decimal  codes  to  your printer.",
+    "Press [RETURN] after each code and to",
+    "finish. Press  [RETURN]  now  to  use",
+    "printer macros. [ESC] aborts.",
+};
+
+constexpr HelpBox kCharacterSetHelp{{8, 13, 32, 61}, 9, 34, kCharacterSetTexts};
+constexpr HelpBox kMicroSpacingHelp{{8, 12, 32, 64}, 9, 34, kMicroSpacingTexts};
+constexpr HelpBox kPageLengthHelp{{8, 13, 32, 78}, 9, 34, kPageLengthTexts};
+constexpr HelpBox kUserCodesHelp{{7, 13, 37, 77}, 8, 39, kUserCodesTexts};
+static_assert(FitsInside(kCharacterSetHelp) && FitsInside(kMicroSpacingHelp) && FitsInside(kPageLengthHelp) &&
+              FitsInside(kUserCodesHelp));
+
+// A value box holds the value-entry layout: labels on its rows 2, 3 and 7, the field on row 5.
+constexpr bool HoldsValueEntry(const Box& box) { return box.bottom - box.top == 7 && box.right - box.left == 15; }
+
+// The Printer menu commands that ask for a value: the code stored outside Line mode, the control macro sent
+// in Line mode, the value box and the help box shown with it (none for line spacing).
+struct ValueCommand {
+  int code;
+  Control control;
+  Box valueBox;
+  const HelpBox* help;
+};
+
+constexpr ValueCommand kCharacterSetCommand{kCharacterSetCode, kCharacterSet, {9, 16, 63, 78}, &kCharacterSetHelp};
+constexpr ValueCommand kLineSpacingCommand{kLineSpacingCode, kLineSpacing, {8, 15, 32, 47}, nullptr};
+constexpr ValueCommand kMicroSpacingCommand{kMicroSpacingCode, kMicroSpacing, {14, 21, 62, 77}, &kMicroSpacingHelp};
+constexpr ValueCommand kPageLengthCommand{kPageLengthCode, kPageLength, {15, 22, 62, 77}, &kPageLengthHelp};
+static_assert(HoldsValueEntry(kCharacterSetCommand.valueBox) && HoldsValueEntry(kLineSpacingCommand.valueBox) &&
+              HoldsValueEntry(kMicroSpacingCommand.valueBox) && HoldsValueEntry(kPageLengthCommand.valueBox));
+
+constexpr Box kUserCodesEntryBox{15, 22, 62, 77};
+static_assert(HoldsValueEntry(kUserCodesEntryBox));
+
+void Draw(Program& p, const Box& box) { DrawBox(p, box.top, box.bottom, box.left, box.right, Colours::Dialog); }
+void Close(Program& p, const Box& box) { CloseBox(p, box.top, box.bottom, box.left, box.right); }
+
+void ShowHelpBox(Program& p, const HelpBox& help) {
+  Draw(p, help.box);
+  ShowHelpLines(p, help.firstRow, help.column, std::vector<std::string_view>(help.texts.begin(), help.texts.end()));
+}
+
+// The number in a value field (at most three digits); an empty field is 0.
+int FieldNumber(std::string_view digits) {
+  int value = 0;
+  for (char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
+
+// The number as a stored parameter: three digits, padded on the left with "0".
+std::string ThreeDigits(int value) {
+  std::string text = std::to_string(value);
+  if (text.size() < kParameterDigits) text.insert(0, kParameterDigits - text.size(), '0');
+  return text;
+}
+
+// Asks for a control value and sends it (Line mode) or stores it as a code at the cursor. Returns true when
+// the dialog was left with ESC or the value was out of range: then nothing was sent or inserted.
+bool ControlValueDialog(Program& p, int code, Control control, const Box& box) {
+  Draw(p, box);
+  EntryResult entry = ValueEntry(p, box.top, box.left, kControlRange, "");
+  bool cancelled = entry.cancelled;
+  if (!cancelled) {
+    int value = FieldNumber(entry.text);
+    if (value < kControlValueLimit) {
+      if (p.modes.mode == kLineMode)
+        SendMacro(p, p.settings.controls[control], entry.text);
+      else
+        InsertCodeAtCursor(p, code, ThreeDigits(value));
+    } else {
+      cancelled = true;
+    }
+  }
+  Close(p, box);
+  return cancelled;
+}
+
+void RunValueCommand(Program& p, const ValueCommand& command) {
+  if (command.help != nullptr) ShowHelpBox(p, *command.help);
+  bool cancelled = ControlValueDialog(p, command.code, command.control, command.valueBox);
+  if (command.help != nullptr) Close(p, command.help->box);
+  if (cancelled) p.menus.submenuFlag = true;
+}
+
+}  // namespace
+
+void LineFeedCommand(Program& p) { SendMacro(p, p.settings.controls[kLineFeed], ""); }
+void FormFeedCommand(Program& p) { SendMacro(p, p.settings.controls[kFormFeed], ""); }
+void CharacterSetCommand(Program& p) { RunValueCommand(p, kCharacterSetCommand); }
+void LineSpacingCommand(Program& p) { RunValueCommand(p, kLineSpacingCommand); }
+void MicroSpacingCommand(Program& p) { RunValueCommand(p, kMicroSpacingCommand); }
+void PageLengthCommand(Program& p) { RunValueCommand(p, kPageLengthCommand); }
+void ResetPrinterCommand(Program& p) { SendMacro(p, p.settings.controls[kReset], ""); }
+
+void UserCodesCommand(Program& p) {
+  const Box& entryBox = kUserCodesEntryBox;
+  auto closeBoth = [&] {
+    Close(p, entryBox);
+    Close(p, kUserCodesHelp.box);
+  };
+  ShowHelpBox(p, kUserCodesHelp);
+  Draw(p, entryBox);
+  EntryResult entry = ValueEntry(p, entryBox.top, entryBox.left, kUserCodeRange, "");
+  if (entry.cancelled) {
+    closeBoth();
+    p.menus.submenuFlag = true;
+    return;
+  }
+  if (entry.text.empty()) {
+    closeBoth();
+    if (!NamedMacroCommand(p)) p.menus.submenuFlag = true;
+    return;
+  }
+
+  // Each code as three digits and "/"; a number too large for a byte is left out without a word.
+  std::string macro;
+  do {
+    int value = FieldNumber(entry.text);
+    if (value < kUserCodeLimit) macro += ThreeDigits(value) + "/";
+    entry = ValueEntry(p, entryBox.top, entryBox.left, kUserCodeRange, "");  // the same labels, an empty field
+  } while (!entry.cancelled && !entry.text.empty());
+
+  if (entry.cancelled) {
+    p.menus.submenuFlag = true;
+  } else if (p.modes.mode == kLineMode) {
+    SendMacro(p, macro, "");
+  } else {
+    InsertCodeAtCursor(p, kUserCodesCode, macro);
+  }
+  closeBoth();
+}
+
+}  // namespace tarvex
