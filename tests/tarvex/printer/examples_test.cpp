@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "console/failure.h"
-#include "tarvex/frame/config.h"
-#include "tarvex/frame/modes.h"
 #include "tarvex/printer/effects.h"
 #include "tarvex/printer/macros.h"
 #include "tests/tarvex/harness.h"
@@ -140,7 +138,9 @@ TEST(ExampleConfigurations, APrinterConfigurationSetsEveryMacroInAValidForm) {
       // A control that takes a number must send it; the others have none to send.
       bool takesNumber = i >= kFirstParameterControl && i <= kLastParameterControl;
       EXPECT_EQ(macro.find("NNN") != std::string::npos, takesNumber) << "[" << macro << "]";
-      if (takesNumber) EXPECT_NE(tarvex::MacroBytes(macro, "066", false).find('\x42'), std::string::npos);
+      if (takesNumber) {
+        EXPECT_NE(tarvex::MacroBytes(macro, "066", false).find('\x42'), std::string::npos);
+      }
     }
     EXPECT_EQ(MacroProblem(s.startMacro), "") << "START: [" << s.startMacro << "]";
 
