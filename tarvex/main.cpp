@@ -35,12 +35,13 @@ int main(int argc, char** argv) {
   tarvex::Document doc;
   tarvex::Cursor cursor;
   tarvex::BlockState block;
+  tarvex::SearchSettings search;
   tarvex::PrinterState printerState;
   tarvex::Session session;
   tarvex::MenuState menus;
   tarvex::Pen pen;
-  tarvex::Program program{*terminal, env,   printer,      settings, modes, doc,
-                          cursor,    block, printerState, session,  menus, pen};
+  tarvex::Program program{*terminal, env,    printer,      settings, modes, doc,   cursor,
+                          block,     search, printerState, session,  menus, pen};
   try {
     tarvex::Startup(program, commandTail);
     tarvex::MainLoop(program);

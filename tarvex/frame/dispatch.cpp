@@ -3,8 +3,11 @@
 #include <array>
 
 #include "console/keys.h"
+#include "tarvex/editing/blocks.h"
 #include "tarvex/editing/cursor_moves.h"
 #include "tarvex/editing/insert_mode.h"
+#include "tarvex/editing/reform.h"
+#include "tarvex/editing/search.h"
 #include "tarvex/editing/typing.h"
 #include "tarvex/frame/command_shell.h"
 #include "tarvex/frame/keyboard.h"
@@ -38,18 +41,18 @@ constexpr std::array<ExtendedBinding, 25> kExtendedKeys = {{
     {scan::kF2, true, nullptr},
     {scan::kCtrlLeft, true, WordLeft},
     {scan::kCtrlRight, true, WordRight},
-    {scan::kF6, true, nullptr},
+    {scan::kF6, true, CentreLine},
     {scan::kPgUp, false, PageUp},
     {scan::kPgDn, false, PageDown},
     {scan::kCtrlPgDn, false, BottomOfText},
     {scan::kCtrlPgUp, false, TopOfText},
     {scan::kUp, false, LineUp},
     {scan::kAltF1, false, DeleteDocument},
-    {scan::kF3, false, nullptr},
-    {scan::kShiftF3, false, nullptr},
-    {scan::kF4, false, nullptr},
-    {scan::kF5, false, nullptr},
-    {scan::kShiftF5, false, nullptr},
+    {scan::kF3, false, MarkBlock},
+    {scan::kShiftF3, false, PasteKey},
+    {scan::kF4, false, ReformParagraph},
+    {scan::kF5, false, SearchCommand},
+    {scan::kShiftF5, false, RepeatSearch},
     {scan::kDown, false, LineDown},
 }};
 

@@ -13,6 +13,7 @@
 #include "console/printer.h"
 #include "tarvex/editing/block_state.h"
 #include "tarvex/editing/document.h"
+#include "tarvex/editing/search_settings.h"
 #include "tarvex/frame/settings.h"
 #include "tarvex/printer/printer_state.h"
 
@@ -62,6 +63,7 @@ struct Program {
   Document& doc;
   Cursor& cursor;
   BlockState& block;
+  SearchSettings& search;
   PrinterState& printerState;
   Session& session;
   MenuState& menus;

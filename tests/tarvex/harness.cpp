@@ -25,7 +25,7 @@ std::map<std::string, std::string> Variables(const testing_support::TempDir& dir
 Harness::Harness(std::string_view config, std::map<std::string, std::string> extraEnv)
     : env(console::Environment::Fixed(Variables(dir, std::move(extraEnv)))),
       printer(env),
-      p{con, env, printer, settings, modes, doc, cursor, block, printerState, session, menus, pen} {
+      p{con, env, printer, settings, modes, doc, cursor, block, search, printerState, session, menus, pen} {
   if (config != kNoConfig) dir.Write("VARN.CFG", config);
 }
 

@@ -43,6 +43,7 @@ class Harness {
   tarvex::Document doc;
   tarvex::Cursor cursor;
   tarvex::BlockState block;
+  tarvex::SearchSettings search;
   tarvex::PrinterState printerState;
   tarvex::Session session;
   tarvex::MenuState menus;

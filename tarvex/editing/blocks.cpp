@@ -1,0 +1,8 @@
+#include "tarvex/editing/blocks.h"
+
+namespace tarvex {
+
+void MarkBlock(Program&) {}
+void PasteKey(Program&) {}
+
+}  // namespace tarvex

@@ -1,0 +1,8 @@
+#include "tarvex/editing/reform.h"
+
+namespace tarvex {
+
+void ReformParagraph(Program&) {}
+void CentreLine(Program&) {}
+
+}  // namespace tarvex

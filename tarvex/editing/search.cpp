@@ -1,0 +1,8 @@
+#include "tarvex/editing/search.h"
+
+namespace tarvex {
+
+void SearchCommand(Program&) {}
+void RepeatSearch(Program&) {}
+
+}  // namespace tarvex
