@@ -224,6 +224,19 @@ TEST(PortsMenu, ChoosesThePortForLaterOutput) {
   EXPECT_EQ(h.Attr(10, 38), 0x03);  // reopens on LPT2
 }
 
+TEST(PrintDocument, ACommandPrinterGetsOneJobPerPrintOperation) {
+  testing_support::TempDir dir;
+  const std::string out = dir.File("jobs");
+  Harness h("SMODE= 3\r\nTOPMG= 0\r\nFFEED= 012\r\n", {{"VARN_LPT1", "|cat >> " + out + "; echo END >> " + out}});
+  h.Start();
+  Fill(h, 3);
+  h.settings.linesPerPage = 2;  // two pages, one job
+  tarvex::PrintDocument(h.p);
+  EXPECT_EQ(dir.Read("jobs"), "L1\r\nL2\r\n\x0cL3\r\n\x0c" "END\n");
+  tarvex::PrintDocument(h.p);
+  EXPECT_EQ(dir.Read("jobs"), "L1\r\nL2\r\n\x0cL3\r\n\x0c" "END\nL1\r\nL2\r\n\x0cL3\r\n\x0c" "END\n");
+}
+
 // A printer that fails: the general trap with its number, and the program carries on.
 TEST(PrinterFailures, TheErrorBoxThenEditingGoesOn) {
   testing_support::TempDir dir;
