@@ -8,6 +8,7 @@
 #include "tarvex/menus/dialogs.h"
 #include "tarvex/printer/effects.h"
 #include "tarvex/printer/macros.h"
+#include "tarvex/printer/print_job.h"
 
 namespace tarvex {
 
@@ -142,7 +143,7 @@ bool ControlValueDialog(Program& p, int code, Control control, const Box& box) {
     int value = FieldNumber(entry.text);
     if (value < kControlValueLimit) {
       if (p.modes.mode == kLineMode)
-        SendMacro(p, p.settings.controls[control], entry.text);
+        SendAtOnce(p, p.settings.controls[control], entry.text);
       else
         InsertCodeAtCursor(p, code, ThreeDigits(value));
     } else {
@@ -162,13 +163,13 @@ void RunValueCommand(Program& p, const ValueCommand& command) {
 
 }  // namespace
 
-void LineFeedCommand(Program& p) { SendMacro(p, p.settings.controls[kLineFeed], ""); }
-void FormFeedCommand(Program& p) { SendMacro(p, p.settings.controls[kFormFeed], ""); }
+void LineFeedCommand(Program& p) { SendAtOnce(p, p.settings.controls[kLineFeed], ""); }
+void FormFeedCommand(Program& p) { SendAtOnce(p, p.settings.controls[kFormFeed], ""); }
 void CharacterSetCommand(Program& p) { RunValueCommand(p, kCharacterSetCommand); }
 void LineSpacingCommand(Program& p) { RunValueCommand(p, kLineSpacingCommand); }
 void MicroSpacingCommand(Program& p) { RunValueCommand(p, kMicroSpacingCommand); }
 void PageLengthCommand(Program& p) { RunValueCommand(p, kPageLengthCommand); }
-void ResetPrinterCommand(Program& p) { SendMacro(p, p.settings.controls[kReset], ""); }
+void ResetPrinterCommand(Program& p) { SendAtOnce(p, p.settings.controls[kReset], ""); }
 
 void UserCodesCommand(Program& p) {
   const Box& entryBox = kUserCodesEntryBox;
@@ -201,7 +202,7 @@ void UserCodesCommand(Program& p) {
   if (entry.cancelled) {
     p.menus.submenuFlag = true;
   } else if (p.modes.mode == kLineMode) {
-    SendMacro(p, macro, "");
+    SendAtOnce(p, macro, "");
   } else {
     InsertCodeAtCursor(p, kUserCodesCode, macro);
   }

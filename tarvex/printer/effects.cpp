@@ -12,6 +12,7 @@
 #include "tarvex/menus/dialogs.h"
 #include "tarvex/printer/effect_codes.h"
 #include "tarvex/printer/macros.h"
+#include "tarvex/printer/print_job.h"
 
 namespace tarvex {
 
@@ -40,7 +41,7 @@ void InsertCodeAtCursor(Program& p, int codeByte, std::string_view payload) {
 void EffectCommand(Program& p, int effect, bool on) {
   size_t index = static_cast<size_t>(effect - 1);
   if (p.modes.mode == kLineMode) {
-    SendMacro(p, on ? p.settings.effectOn[index] : p.settings.effectOff[index], "");
+    SendAtOnce(p, on ? p.settings.effectOn[index] : p.settings.effectOff[index], "");
     return;
   }
   InsertCodeAtCursor(p, on ? EffectOnCode(effect) : EffectOffCode(effect), "");
@@ -66,7 +67,7 @@ bool NamedMacroCommand(Program& p) {
   });
   if (!read || !found) return true;
   if (p.modes.mode == kLineMode) {
-    RunFileOperation(p, msg::kReadMacroLibrary, [&] { SendMacro(p, macro, ""); });
+    RunFileOperation(p, msg::kReadMacroLibrary, [&] { SendAtOnce(p, macro, ""); });
   } else {
     InsertCodeAtCursor(p, kMacroCode, macro);
   }

@@ -1,8 +1,16 @@
 #include "tarvex/printer/print_job.h"
 
 #include "console/failure.h"
+#include "tarvex/printer/macros.h"
 
 namespace tarvex {
+
+void SendAtOnce(Program& p, std::string_view macro, std::string_view parameter) {
+  PrintOperation(p, [&] {
+    if (!macro.empty() && macro.substr(0, 3) != "999") SendStartMacroOnce(p);
+    SendMacro(p, macro, parameter);
+  });
+}
 
 void PrintOperation(Program& p, const std::function<void()>& print) {
   try {

@@ -2,10 +2,15 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "tarvex/frame/program.h"
 
 namespace tarvex {
+
+// A macro that goes to the printer at once (an effect or control in Line mode, line feed, form feed, reset,
+// user codes): the START macro first when it has not gone out yet, and a job of its own.
+void SendAtOnce(Program& p, std::string_view macro, std::string_view parameter);
 
 // Runs `print`, then ends the job (a command printer gets its end of input and is checked). A failure on the
 // way closes the channel without a check, so the next operation starts afresh, and goes on to the caller.

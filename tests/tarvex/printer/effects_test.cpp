@@ -34,6 +34,18 @@ TEST(Effects, LineModeSendsAtOnceAndLeavesTheText) {
   EXPECT_EQ(h.doc.lines[7], "ab");
 }
 
+TEST(Effects, TheStartMacroGoesOutBeforeTheFirstEffectSentAtOnce) {
+  Harness h("SMODE= 1\r\nSTART= 027,064\r\nBLDON= 027,069\r\nNLQON= 999\r\n");
+  h.Start();
+  h.Run("Esc F N O");  // a function the printer lacks sends nothing, not even the START macro
+  EXPECT_EQ(h.Printed(), "");
+  h.Run("Esc F B O");
+  h.Type("bold");
+  h.Run("Enter");
+  // A reset sent after the bold would have lost it: START comes first.
+  EXPECT_EQ(h.Printed(), "\x1b@\x1b" "Ebold\r\n");
+}
+
 TEST(Effects, ScreenModeEmbedsThreeCharactersAndKeepsTheColumn) {
   Harness h("SMODE= 3\r\n");
   h.Start();

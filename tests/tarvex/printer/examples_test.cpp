@@ -185,6 +185,7 @@ TEST(ExampleConfigurations, EveryLibraryLineIsANamedMacroThatTypingItsNameSends)
     h.dir.Write("VARN.MAC", library);
     h.Start();
     ASSERT_EQ(h.modes.mode, tarvex::kLineMode);
+    h.printerState.startMacroSent = true;  // only the library macros are compared below
     for (const Entry& entry : entries) {
       SCOPED_TRACE(entry.name);
       size_t before = h.Printed().size();
