@@ -12,6 +12,7 @@
 #include "tarvex/frame/command_shell.h"
 #include "tarvex/frame/keyboard.h"
 #include "tarvex/menus/menu_tree.h"
+#include "tarvex/printer/char_picker.h"
 
 namespace tarvex {
 
@@ -38,7 +39,7 @@ constexpr std::array<ExtendedBinding, 25> kExtendedKeys = {{
     {scan::kDel, true, DeleteKey},
     {scan::kF1, true, DeleteToEndOfLine},
     {scan::kShiftF1, true, DeleteLine},
-    {scan::kF2, true, nullptr},
+    {scan::kF2, true, CharacterPicker},
     {scan::kCtrlLeft, true, WordLeft},
     {scan::kCtrlRight, true, WordRight},
     {scan::kF6, true, CentreLine},

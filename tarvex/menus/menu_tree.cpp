@@ -11,6 +11,7 @@
 #include "tarvex/printer/controls.h"
 #include "tarvex/printer/effects.h"
 #include "tarvex/printer/printing.h"
+#include "tarvex/printer/ruler_editor.h"
 
 namespace tarvex {
 
@@ -112,12 +113,18 @@ void PrinterMenu(Program& p) {
   PullDown(p, 15, 30, MenuId::Printer, kPrinterMenu, kCommands);
 }
 
+// "set Tabs/margins": the menus leave the ruler editor the area they covered.
+void TabsAndMargins(Program& p) {
+  CloseBox(p, 6, 15, 2, 35);
+  RulerEditor(p);
+}
+
 void OptionsMenu(Program& p) {
   static constexpr std::array<Command, 7> kCommands = {
       PrintMenu,
       FileMenu,
       ModeMenu,
-      nullptr,  // set Tabs/margins: the ruler editor
+      TabsAndMargins,
       PortsMenu,
       UserCodesCommand,
       LoadConfigCommand,

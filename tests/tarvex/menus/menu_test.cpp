@@ -201,17 +201,6 @@ TEST(MenuTree, FileUtilitiesInLineModeIsTheWrongMode) {
   EXPECT_EQ(back->Attr(9, 15), 0x2e);  // the Options menu is back
 }
 
-TEST(MenuTree, ItemsOfLaterCommandsCloseTheMenus) {
-  for (std::string_view keys : {"Esc O T"}) {
-    SCOPED_TRACE(std::string(keys));
-    auto h = At(keys);
-    EXPECT_EQ(h->Text(6, 2, 11), std::string(11, ' '));
-    EXPECT_EQ(h->Text(1, 1, 15), " [ESC] for Menu");
-    EXPECT_EQ(h->doc.lines[1], "");
-    EXPECT_EQ(h->Printed(), "");
-  }
-}
-
 TEST(LoadConfig, KeepsThePathAfterEscAndShowsTheNewRulerAtOnce) {
   Harness h("SMODE= 3\r\n");
   h.dir.Write("OTHER.CFG", "LEFMG= 5\r\nRITMG= 40\r\nTBPOS= 010\r\n");
