@@ -155,9 +155,8 @@ TEST(Replace, WithoutQueryReplacesToTheEndOfTheDocument) {
   }
 }
 
-// The replace question as it stands at a key the program waits for, with the screen cursor.
+// Where the screen cursor stood at a key read while the replace question was shown.
 struct Prompt {
-  std::string text;
   int row, col;
 };
 
@@ -189,7 +188,7 @@ TEST(Replace, EachOccurrenceIsAskedForWithTheCursorOnIt) {
     std::vector<Prompt> prompts;
     f.h.con.onShow = [&prompts](const console::Screen& screen) {
       if (screen.Text(2, 50, 19) == "Replace? Y/N/ESC > ")
-        prompts.push_back({screen.Text(2, 50, 19), screen.cursorRow, screen.cursorCol});
+        prompts.push_back({screen.cursorRow, screen.cursorCol});
     };
     f.F5("R", "cat", "", "dog", c.answers);
     f.h.con.onShow = nullptr;
