@@ -115,13 +115,11 @@ void RemoveBlock(Program& p) {
 
 // Remove, Copy, or ESC (the block is given up); then the window is drawn again without box and highlight.
 void BlockMenu(Program& p) {
-  const auto& slots = p.settings.colourSlots;
-  const int fg = slots[static_cast<size_t>(Colours::Dialog) * 2], bg = slots[static_cast<size_t>(Colours::Dialog) * 2 + 1];
   DrawBox(p, kMenuBoxTop, kMenuBoxBottom, kMenuBoxLeft, kMenuBoxRight, Colours::Dialog);
   const MenuSpec menu{kMenuTitle, kMenuItems, kMenuHotKeys};
   int& selection = p.menus.Of(MenuId::Block);
   selection = 1;  // the block menu always opens on Remove
-  const int choice = ShowMenu(p, kMenuFirstRow, kMenuColumn, selection, menu, fg, bg);
+  const int choice = ShowMenu(p, kMenuFirstRow, kMenuColumn, selection, menu, Colours::Dialog);
   if (choice == 0) {
     p.block.stage = BlockStage::None;
     p.block.buffer.clear();

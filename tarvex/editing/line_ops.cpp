@@ -17,6 +17,14 @@ std::string& CurrentLine(Program& p) { return p.doc.lines[static_cast<size_t>(p.
 
 std::string MarginBlanks(const Program& p) { return std::string(static_cast<size_t>(p.settings.leftMargin - 1), ' '); }
 
+void CursorToDocumentStart(Program& p) {
+  Cursor& c = p.cursor;
+  c.currentLine = 1;
+  c.cursorRow = p.modes.windowTop;
+  c.cursorPos = c.cursorCol = p.settings.leftMargin;
+  c.screenCol = p.settings.leftMargin + 1;
+}
+
 bool NewLineAfter(Program& p) {
   if (!InsertLineAfter(p.doc, p.cursor.currentLine)) {
     ErrorBox(p, msg::kDocumentFull);

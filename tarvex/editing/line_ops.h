@@ -14,6 +14,8 @@ bool NewLineAfter(Program& p);
 // The code at the cursor (dir +1: its opening marker at cursorPos; dir -1: its closing marker just before
 // cursorPos) is deleted after "Delete <name> Y/N >" is answered with Y.
 void DeleteEffectCode(Program& p, int dir);
+// The cursor on line 1 at the left margin, on the window's first row (a document just emptied or loaded).
+void CursorToDocumentStart(Program& p);
 // Left margin - 1 blanks: how every new line starts.
 std::string MarginBlanks(const Program& p);
 

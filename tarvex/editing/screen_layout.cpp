@@ -21,12 +21,6 @@ constexpr char kRule = static_cast<char>(196), kBar = static_cast<char>(186);
 
 constexpr int kWindowWidth = 78;
 
-// A number right-aligned in a field; one that does not fit shows as asterisks.
-std::string RightAligned(int value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) > width) return std::string(static_cast<size_t>(width), '*');
-  return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
-}
 
 int FrameTopRow(const Program& p) { return p.modes.mode == kScreenMode ? 3 : 15; }
 

@@ -138,9 +138,7 @@ void RunDialogue(Program& p) {
   int& selection = p.menus.Of(MenuId::Search);
   selection = s.lastCommand;
   DrawBox(p, kMenuTop, kMenuBottom, kMenuLeft, kMenuRight, Colours::Dialog);
-  size_t slot = static_cast<size_t>(Colours::Dialog) * 2;
-  int choice = ShowMenu(p, kMenuFirstRow, kMenuColumn, selection, kCommandMenu, p.settings.colourSlots[slot],
-                        p.settings.colourSlots[slot + 1]);
+  int choice = ShowMenu(p, kMenuFirstRow, kMenuColumn, selection, kCommandMenu, Colours::Dialog);
   CloseBox(p, kMenuTop, kMenuBottom, kMenuLeft, kMenuRight);
   s.lastCommand = choice;
   if (choice == kNone) return;

@@ -227,11 +227,7 @@ void DeleteDocument(Program& p) {
   CloseBox(p, 8, 10, 37, 70);
   if (key.extended || key.code != 'Y') return;
   AllocateDocument(p.doc, p.settings.capacity);
-  Cursor& c = p.cursor;
-  c.currentLine = 1;
-  c.cursorRow = p.modes.windowTop;
-  c.cursorPos = c.cursorCol = p.settings.leftMargin;
-  c.screenCol = p.settings.leftMargin + 1;
+  CursorToDocumentStart(p);
   RefreshLine(p, true);
 }
 

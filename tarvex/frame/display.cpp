@@ -19,4 +19,10 @@ void ShowCursorAt(Program& p, int row, int col) {
 
 void ClearScreen(Program& p) { p.con.screen().Clear(p.pen.attr); }
 
+std::string RightAligned(int value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) > width) return std::string(static_cast<size_t>(width), '*');
+  return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
+}
+
 }  // namespace tarvex

@@ -5,6 +5,7 @@
 #include "console/failure.h"
 #include "console/files.h"
 #include "tarvex/editing/effect_text.h"
+#include "tarvex/editing/line_ops.h"
 #include "tarvex/editing/screen_layout.h"
 #include "tarvex/frame/error_box.h"
 #include "tarvex/frame/messages.h"
@@ -75,11 +76,7 @@ std::string DocumentFileBytes(const Document& doc, bool plainText) {
 
 void LoadText(Program& p, const std::string& name) {
   AllocateDocument(p.doc, p.settings.capacity);
-  Cursor& c = p.cursor;
-  c.currentLine = 1;
-  c.cursorRow = p.modes.windowTop;
-  c.cursorPos = c.cursorCol = p.settings.leftMargin;
-  c.screenCol = p.settings.leftMargin + 1;
+  CursorToDocumentStart(p);
 
   int stored = 0;
   RunFileOperation(p, msg::kLoadFile, [&] {

@@ -45,9 +45,7 @@ void FileMenu(Program& p) {
   }
   while (true) {
     DrawBox(p, 8, 12, 37, 50, Colours::Dialog);
-    size_t fg = static_cast<size_t>(Colours::Dialog) * 2;
-    int choice = ShowMenu(p, 9, 38, p.menus.Of(MenuId::File), kFileMenu, p.settings.colourSlots[fg],
-                          p.settings.colourSlots[fg + 1]);
+    int choice = ShowMenu(p, 9, 38, p.menus.Of(MenuId::File), kFileMenu, Colours::Dialog);
     if (choice == 0) {
       p.menus.submenuFlag = true;
       break;

@@ -95,4 +95,10 @@ int ShowMenu(Program& p, int firstRow, int column, int& selection, const MenuSpe
   }
 }
 
+int ShowMenu(Program& p, int firstRow, int column, int& selection, const MenuSpec& menu, Colours pair) {
+  size_t slot = static_cast<size_t>(pair) * 2;
+  return ShowMenu(p, firstRow, column, selection, menu, p.settings.colourSlots[slot],
+                  p.settings.colourSlots[slot + 1]);
+}
+
 }  // namespace tarvex

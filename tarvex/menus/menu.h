@@ -18,5 +18,7 @@ struct MenuSpec {
 // chosen (Enter, or its hot key at once), or 0 for ESC. `selection` is the item highlighted when the menu
 // opens and keeps the one highlighted or chosen last.
 int ShowMenu(Program& p, int firstRow, int column, int& selection, const MenuSpec& menu, int fg, int bg);
+// The same in one of the configured colour pairs.
+int ShowMenu(Program& p, int firstRow, int column, int& selection, const MenuSpec& menu, Colours pair);
 
 }  // namespace tarvex

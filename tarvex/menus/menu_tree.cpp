@@ -19,19 +19,8 @@ namespace {
 
 using Command = void (*)(Program&);
 
-struct Pair {
-  int fg;
-  int bg;
-};
-
-Pair SlotPair(const Program& p, Colours pair) {
-  size_t slot = static_cast<size_t>(pair) * 2;
-  return Pair{p.settings.colourSlots[slot], p.settings.colourSlots[slot + 1]};
-}
-
 int Show(Program& p, int firstRow, int column, MenuId id, const MenuSpec& menu, Colours pair) {
-  Pair colours = SlotPair(p, pair);
-  return ShowMenu(p, firstRow, column, p.menus.Of(id), menu, colours.fg, colours.bg);
+  return ShowMenu(p, firstRow, column, p.menus.Of(id), menu, pair);
 }
 
 // Main menu.

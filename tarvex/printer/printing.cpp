@@ -34,9 +34,7 @@ constexpr MenuSpec kPortsMenu{" Ports ", kPortsItems, "123"};
 constexpr std::array<std::string_view, 3> kPortNames = {"LPT1:", "LPT2:", "LPT3:"};
 
 int DialogMenu(Program& p, int firstRow, int column, MenuId id, const MenuSpec& menu) {
-  size_t slot = static_cast<size_t>(Colours::Dialog) * 2;
-  return ShowMenu(p, firstRow, column, p.menus.Of(id), menu, p.settings.colourSlots[slot],
-                  p.settings.colourSlots[slot + 1]);
+  return ShowMenu(p, firstRow, column, p.menus.Of(id), menu, Colours::Dialog);
 }
 
 // One stored line: the text between codes as it is, each code's macro in its place, then CR LF.

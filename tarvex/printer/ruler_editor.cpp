@@ -34,11 +34,6 @@ constexpr std::array<std::string_view, 7> kHelp = {
     "Press any key to continue.",
 };
 
-std::string RightAligned(int value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) > width) return std::string(static_cast<size_t>(width), '*');
-  return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
-}
 
 // The ruler character at display column `column`; 0 past the end of the ruler.
 char At(const std::string& ruler, int column) {
