@@ -76,6 +76,14 @@ tm resize-window -t e2e -x 80 -y 25
 wait_for "[ESC] for Menu"
 [[ "$(row 23)" == "╙"*"╜" ]] || fail "frame after the resize: $(row 23)"
 
+# Typing: UTF-8 from the terminal becomes CP437 and shows as its glyph; F2 picks character 130 (é).
+tm send-keys -t e2e -l "Größe "
+tm send-keys -t e2e F2
+wait_for "Upper Ascii Set"
+tm send-keys -t e2e Up Up Up Enter
+wait_for "Größe é"
+[[ "$(row 1)" == *"Col:   8"* ]] || fail "status after typing: $(row 1)"
+
 # SIGTERM restores the terminal.
 pkill -TERM -f "^$binary\$" || pkill -TERM -x tarvex
 for _ in $(seq 1 100); do [ -f "$work/stty-after" ] && break; sleep 0.05; done
