@@ -1,6 +1,7 @@
 #include "tarvex/frame/startup.h"
 
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "console/failure.h"
@@ -93,6 +94,10 @@ void MainLoopStep(Program& p) {
     GeneralTrap(p, failure.number());
   } catch (const std::bad_alloc&) {
     GeneralTrap(p, console::failure::kOutOfMemory);
+  } catch (const std::logic_error&) {
+    // An index or length out of range inside a command: reported like any failure, so that the document
+    // in memory survives it and can still be saved.
+    GeneralTrap(p, console::failure::kRangeError);
   }
 }
 

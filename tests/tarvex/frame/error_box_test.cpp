@@ -1,6 +1,8 @@
 // The error box, the general trap and the file-operation trap.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "console/failure.h"
 #include "console/headless.h"
 #include "tarvex/editing/screen_layout.h"
@@ -114,6 +116,20 @@ TEST(GeneralTrap, AFailureInsideTheTrapDoesNotHang) {
   h.Run("Shift-F2 Ins");  // the box fails at its tone; the screen is redrawn and the next key works
   EXPECT_EQ(h.Text(18, 22, 40), before.Text(18, 22, 40));
   EXPECT_EQ(h.Text(1, 68, 10), " Insert   ");
+}
+
+TEST(GeneralTrap, AnIndexOutOfRangeInsideACommandIsReportedAndTheDocumentKept) {
+  Harness shown, after;
+  for (Harness* h : {&shown, &after}) {
+    h->Start();
+    h->doc.lines[1] = "keep me";
+    h->con.onRun = [](const std::string&) -> int { throw std::out_of_range("a command indexed past a line"); };
+  }
+  shown.Run("Shift-F2");
+  EXPECT_EQ(shown.Text(19, 24, 37), "UNDOCUMENTED ERROR  201 write to me! ");
+  after.Run("Shift-F2 Esc End");  // the box closes and editing goes on
+  EXPECT_EQ(after.doc.lines[1], "keep me");
+  EXPECT_EQ(after.cursor.cursorCol, 8);
 }
 
 TEST(FileOperationTrap, ShowsItsOwnMessageAndEndsTheOperation) {
