@@ -24,11 +24,28 @@ struct Config {
   std::string_view text;
 };
 
+// Runs the test in a directory of its own (saves with typed names land there) and goes back afterwards,
+// also when an assertion ends the test early.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& dir) {
+    if (getcwd(old_, sizeof old_) == nullptr) old_[0] = 0;
+    entered_ = chdir(dir.c_str()) == 0;
+  }
+  ~InDirectory() {
+    if (old_[0] != 0) (void)chdir(old_);
+  }
+  bool entered() const { return entered_; }
+
+ private:
+  char old_[4096];
+  bool entered_ = false;
+};
+
 TEST(Monkey, RandomKeysKeepTheDocumentSound) {
-  testing_support::TempDir cwd;  // saves with typed names land here
-  char old[4096];
-  ASSERT_NE(getcwd(old, sizeof old), nullptr);
-  ASSERT_EQ(chdir(cwd.path().c_str()), 0);
+  testing_support::TempDir cwd;
+  InDirectory inside(cwd.path());
+  ASSERT_TRUE(inside.entered());
   const Config configs[] = {
       {"screen", "SMODE= 3\r\nFSIZE= 100\r\nRITMG= 30\r\nTBPOS= 010,020\r\nBLDON= 027,069\r\nFFEED= 012\r\n"},
       {"file", "SMODE= 2\r\nLEFMG= 5\r\nRITMG= 20\r\nFSIZE= 100\r\n"},
@@ -56,7 +73,6 @@ TEST(Monkey, RandomKeysKeepTheDocumentSound) {
 
     }
   }
-  EXPECT_EQ(chdir(old), 0);
 }
 
 }  // namespace
