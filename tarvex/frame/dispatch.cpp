@@ -23,7 +23,7 @@ using Command = void (*)(Program&);
 struct ExtendedBinding {
   uint8_t scan;
   bool lineMode;    // also acts in Line mode
-  Command command;  // nullptr: the key is known and does nothing yet
+  Command command;
 };
 
 namespace scan = console::scan;
@@ -76,7 +76,7 @@ void ExtendedKeyCommand(Program& p, uint16_t scanCode) {
   for (const ExtendedBinding& binding : kExtendedKeys) {
     if (binding.scan != scanCode) continue;
     if (!binding.lineMode && p.modes.mode == kLineMode) return;
-    if (binding.command != nullptr) binding.command(p);
+    binding.command(p);
     return;
   }
 }
@@ -84,7 +84,7 @@ void ExtendedKeyCommand(Program& p, uint16_t scanCode) {
 void ControlKeyCommand(Program& p, uint16_t code) {
   for (const ControlBinding& binding : kControlKeys) {
     if (binding.code == code) {
-      if (binding.command != nullptr) binding.command(p);
+      binding.command(p);
       return;
     }
   }

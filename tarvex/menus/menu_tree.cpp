@@ -64,9 +64,7 @@ void PullDown(Program& p, int bottom, int right, MenuId id, const MenuSpec& menu
       p.menus.mainMenuFlag = true;
       break;
     }
-    Command command = commands[static_cast<size_t>(choice - 1)];
-    if (command != nullptr) command(p);
-    if (p.session.quit) return;
+    commands[static_cast<size_t>(choice - 1)](p);
   } while (p.menus.submenuFlag);
   CloseBox(p, 7, bottom, 14, right);
 }
