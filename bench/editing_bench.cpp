@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 
 #include "tests/tarvex/harness.h"
 
@@ -36,31 +37,21 @@ BENCHMARK(BM_TypeWithWordWrap)->Unit(benchmark::kMillisecond);
 
 // One character typed (and one Enter) in the middle of documents of growing size: a character costs the
 // same whatever the size; Enter moves the lines after the cursor by one place.
-void BM_KeystrokeInTheMiddle(benchmark::State& state) {
+// The given keys, again and again, with the cursor in the middle of a document of state.range(0) lines.
+void KeysInTheMiddle(benchmark::State& state, std::string_view keys) {
   const int lines = static_cast<int>(state.range(0));
   Harness h("SMODE= 3\r\nFSIZE= 32767\r\n");
   h.Start();
   Fill(h, lines);
   h.cursor.currentLine = lines / 2;
   h.cursor.cursorRow = 12;
-  for (auto _ : state) {
-    h.Type("x");
-    h.Run("Bksp");
-  }
+  for (auto _ : state) h.Run(keys);
 }
+
+void BM_KeystrokeInTheMiddle(benchmark::State& state) { KeysInTheMiddle(state, "x Bksp"); }
 BENCHMARK(BM_KeystrokeInTheMiddle)->Arg(1000)->Arg(8000)->Arg(32000);
 
-void BM_EnterInTheMiddle(benchmark::State& state) {
-  const int lines = static_cast<int>(state.range(0));
-  Harness h("SMODE= 3\r\nFSIZE= 32767\r\n");
-  h.Start();
-  Fill(h, lines);
-  h.cursor.currentLine = lines / 2;
-  h.cursor.cursorRow = 12;
-  for (auto _ : state) {
-    h.Run("Enter Bksp");
-  }
-}
+void BM_EnterInTheMiddle(benchmark::State& state) { KeysInTheMiddle(state, "Enter Bksp"); }
 BENCHMARK(BM_EnterInTheMiddle)->Arg(1000)->Arg(8000)->Arg(32000);
 
 }  // namespace

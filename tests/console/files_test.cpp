@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "tests/support/child_process.h"
 
 namespace console {
 namespace {
@@ -25,10 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-// The user the permission cases run as: this one, or "nobody" when the tests run as root (root is not
-// bound by file modes).
-constexpr uid_t kNobody = 65534;
-bool IsRoot() { return geteuid() == 0; }
+using testing_support::InChild;
+using testing_support::IsRoot;
+using testing_support::kNobody;
 
 class FilesTest : public ::testing::Test {
  protected:
@@ -77,23 +77,6 @@ class FilesTest : public ::testing::Test {
     if (IsRoot()) {
       ASSERT_EQ(lchown(path.c_str(), kNobody, kNobody), 0) << path;
     }
-  }
-
-  // Runs `fn` in a child process (limits and identities stay there) and returns its exit status, 255 for
-  // an abnormal end. `unprivileged`: as an ordinary user.
-  static int InChild(bool unprivileged, const std::function<int()>& fn) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (unprivileged && IsRoot()) {
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(254);
-      }
-      _exit(fn() & 0xFF);
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-      if (errno != EINTR) return 255;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
   }
 
   std::string dir_;

@@ -18,6 +18,7 @@
 
 #include "console/headless.h"
 #include "tarvex/editing/screen_layout.h"
+#include "tests/support/child_process.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {
@@ -30,9 +31,9 @@ constexpr std::string_view kLoadMessage = "Error trying to load file ";
 constexpr std::string_view kSaveMessage = "Error trying to save file ";
 constexpr char kMarker = 20;
 
-// The permission cases run as this user when the tests run as root (root is not bound by file modes).
-constexpr uid_t kNobody = 65534;
-bool IsRoot() { return geteuid() == 0; }
+using testing_support::InChild;
+using testing_support::IsRoot;
+using testing_support::kNobody;
 
 // A File-mode run (window rows 16 to 22) that records the message row of every error box shown.
 class FileCommands : public ::testing::Test {
@@ -58,22 +59,6 @@ class FileCommands : public ::testing::Test {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
     return names;
-  }
-  // Runs `fn` in a child process and returns its exit status, 255 for an abnormal end. `unprivileged`: as
-  // an ordinary user.
-  static int InChild(bool unprivileged, const std::function<int()>& fn) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (unprivileged && IsRoot()) {
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(254);
-      }
-      _exit(fn() & 0xFF);
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-      if (errno != EINTR) return 255;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
   }
   // A save that must fail, checked in the child: bit 1 it returned true, bit 2 the document changed, bit 4
   // the message did not show. `save` is SaveText or AsciiSave.

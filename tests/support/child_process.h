@@ -1,0 +1,19 @@
+// Running part of a test in a child process: limits and identities set there do not reach the test.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+
+namespace testing_support {
+
+// The user the permission cases run as when the tests run as root (root is not bound by file modes).
+inline constexpr uid_t kNobody = 65534;
+
+bool IsRoot();
+
+// Runs `fn` in a child process and returns its exit status (the low byte of fn's result), 255 for an
+// abnormal end, 254 when the identity could not be dropped. `unprivileged`: as kNobody when running as root.
+int InChild(bool unprivileged, const std::function<int()>& fn);
+
+}  // namespace testing_support
