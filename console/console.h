@@ -2,6 +2,7 @@
 // terminal to another program. The terminal backend and the headless backend implement it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "console/keys.h"
@@ -20,6 +21,11 @@ class Console {
   // Shows the screen as it now is, then waits for the next key.
   // Throws InputClosed when the keyboard is gone.
   virtual Key ReadKey() = 0;
+  // The PC keyboard's shift-state byte (bit 0 right Shift, bit 1 left Shift, bit 2 Ctrl, bit 3 Alt) as far
+  // as the keyboard tells it, for the key read last.
+  virtual uint8_t ShiftFlags() = 0;
+  // Whether the keyboard delivers the keys only enhanced keyboards have (Ctrl-Up, Ctrl-Down, F11, F12...).
+  virtual bool EnhancedKeyboard() const = 0;
   // A tone of `hz` for `ms` milliseconds.
   virtual void Tone(int hz, int ms) = 0;
   // Runs `program` interactively with the terminal handed over (cooked mode, cursor shown, default

@@ -16,6 +16,9 @@ class Environment {
 
   std::optional<std::string> Get(const std::string& name) const;
   std::string GetOr(const std::string& name, const std::string& fallback) const;
+  // The variable of exactly this name, else the first (in the environment's order) whose name is equal
+  // to it with ASCII letters in either case.
+  std::optional<std::string> GetAnyCase(const std::string& name) const;
 
  private:
   bool process_ = true;

@@ -113,7 +113,8 @@ void HeadlessConsole::Keys(std::string_view script) {
     std::string_view token = script.substr(i, end - i);
     Key key;
     if (NamedKey(token, key)) {
-      Push(key);
+      const bool ctrlLetter = token.size() == 6 && token.substr(0, 5) == "Ctrl-";
+      Push(key, ctrlLetter ? shift::kCtrl : ShiftFlagsOf(key));
     } else {
       Text(token);
     }
@@ -125,15 +126,18 @@ void HeadlessConsole::Text(std::string_view cp437) {
   for (char c : cp437) Push(Char(static_cast<uint8_t>(c)));
 }
 
-void HeadlessConsole::Push(Key key) { keys_.push_back(key); }
+void HeadlessConsole::Push(Key key) { Push(key, ShiftFlagsOf(key)); }
+
+void HeadlessConsole::Push(Key key, uint8_t shiftFlags) { keys_.push_back(Keystroke{key, shiftFlags}); }
 
 Key HeadlessConsole::ReadKey() {
   if (onShow) onShow(screen());
   if (keys_.empty()) throw ScriptEnd();
-  Key key = keys_.front();
+  const Keystroke stroke = keys_.front();
   keys_.pop_front();
   ++keysRead;
-  return key;
+  lastShiftFlags_ = stroke.shiftFlags;
+  return stroke.key;
 }
 
 void HeadlessConsole::Tone(int hz, int ms) {

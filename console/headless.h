@@ -28,15 +28,20 @@ struct ToneRecord {
 class HeadlessConsole : public Console {
  public:
   // Keys by name, separated by blanks: "Esc F B O", "Shift-F2", "Enter", "Space", "Ctrl-Left", "Alt-F1",
-  // "F1".."F12", "Up", "PgDn", "Ctrl-PgUp", "Ins", "Del", "Tab", "Bksp", "Home", "End", "Ctrl-A"..,
-  // "#130" (a character code). Any other token types its characters one by one.
+  // "F1".."F12", "Up", "PgDn", "Ctrl-PgUp", "Ins", "Del", "Tab", "Bksp", "Home", "End", "Ctrl-A".. (typed
+  // with Ctrl held, so "Ctrl-M" is 13 with Ctrl where "Enter" is 13 without), "#130" (a character code).
+  // Any other token types its characters one by one.
   void Keys(std::string_view script);
   // Types the text as it stands (blanks included), one key per byte.
   void Text(std::string_view cp437);
+  // One key; the shift state it comes with is what the key shows (ShiftFlagsOf) unless given.
   void Push(Key key);
+  void Push(Key key, uint8_t shiftFlags);
   bool ScriptUsedUp() const { return keys_.empty(); }
 
   Key ReadKey() override;
+  uint8_t ShiftFlags() override { return lastShiftFlags_; }
+  bool EnhancedKeyboard() const override { return enhancedKeyboard; }
   void Tone(int hz, int ms) override;
   int RunInteractive(const std::string& program) override;
 
@@ -44,6 +49,8 @@ class HeadlessConsole : public Console {
   std::vector<ToneRecord> tones;
   std::vector<std::string> programsRun;
   int keysRead = 0;
+  // Off: the keyboard of an older PC, without the keys only enhanced keyboards have.
+  bool enhancedKeyboard = true;
   // Called in place of running a program; may change the screen to show that the terminal was handed over.
   std::function<int(const std::string&)> onRun;
   // Called for each tone after it is recorded (a test may make the speaker fail here).
@@ -55,7 +62,12 @@ class HeadlessConsole : public Console {
   static bool NamedKey(std::string_view name, Key& key);
 
  private:
-  std::deque<Key> keys_;
+  struct Keystroke {
+    Key key;
+    uint8_t shiftFlags;
+  };
+  std::deque<Keystroke> keys_;
+  uint8_t lastShiftFlags_ = 0;
 };
 
 }  // namespace console

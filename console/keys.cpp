@@ -417,4 +417,21 @@ void KeyDecoder::Expire(int64_t nowMs, std::vector<Key>& out) {
   pendingSince_ = -1;
 }
 
+uint8_t ShiftFlagsOf(Key key) {
+  if (!key.extended) {
+    const uint16_t c = key.code;
+    return (c >= 1 && c <= 31 && c != 8 && c != 9 && c != 13 && c != 27) ? shift::kCtrl : 0;
+  }
+  for (const Codes& c : kCodes) {
+    if (key.code == c.plain) return 0;
+    if (key.code == c.shift) return shift::kLeftShift;
+    if (key.code == c.ctrl) return shift::kCtrl;
+    if (key.code == c.alt) return shift::kAlt;
+  }
+  if (key.code == scan::kShiftTab) return shift::kLeftShift;
+  if ((key.code >= 16 && key.code <= 25) || (key.code >= 30 && key.code <= 38) || (key.code >= 44 && key.code <= 50))
+    return shift::kAlt;
+  return 0;
+}
+
 }  // namespace console

@@ -37,6 +37,16 @@ inline constexpr uint8_t kShiftF11 = 135, kShiftF12 = 136, kCtrlF11 = 137, kCtrl
 inline constexpr uint8_t kCtrlUp = 141, kCtrlDown = 145;
 }  // namespace scan
 
+// Bits of the PC keyboard's shift-state byte.
+namespace shift {
+inline constexpr uint8_t kRightShift = 0x01, kLeftShift = 0x02, kCtrl = 0x04, kAlt = 0x08;
+}  // namespace shift
+
+// The shift state a key shows it was typed with, where the key alone tells: a control character 1-31 other
+// than Backspace (8), Tab (9), Enter (13) and ESC (27) is taken as typed with Ctrl (a terminal sends Enter
+// and Ctrl-M alike), and an extended key by its scan code (Ctrl-Left with Ctrl, Shift-F1 with Shift, ...).
+uint8_t ShiftFlagsOf(Key key);
+
 // The scan code of Alt with a letter (A-Z, either case), as on the PC; 0 for anything else.
 uint8_t AltLetterScan(char letter);
 

@@ -313,6 +313,7 @@ struct TerminalConsole::Impl {
   Renderer renderer;
   std::deque<Key> keys;
   std::vector<Key> decoded;
+  Key lastKey;
   int rows = 0;
   int cols = 0;
   bool tooSmall = false;
@@ -421,6 +422,7 @@ struct TerminalConsole::Impl {
       if (!keys.empty()) {
         Key key = keys.front();
         keys.pop_front();
+        lastKey = key;
         return key;
       }
       Show(screen);
@@ -558,7 +560,39 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Environment& env) {
 
 Key TerminalConsole::ReadKey() { return impl_->ReadKey(screen()); }
 
-void TerminalConsole::Tone(int /*hz*/, int /*ms*/) { WriteAll(impl_->fd, "\a"); }
+std::string ToneBytes(bool linuxConsole, int hz, int ms) {
+  if (hz <= 18) return {};
+  if (!linuxConsole) return "\a";
+  return "\x1b[10;" + std::to_string(hz) + "]\x1b[11;" + std::to_string(std::max(ms, 0)) + "]\a\x1b[10]\x1b[11]";
+}
+
+uint8_t ShiftFlagsFromVt(int vtShiftState) {
+  uint8_t flags = 0;
+  if (vtShiftState & 1) flags |= shift::kLeftShift;
+  if (vtShiftState & 4) flags |= shift::kCtrl;
+  if (vtShiftState & 8) flags |= shift::kAlt;
+  return flags;
+}
+
+// A key typed with Ctrl and let go before it is read still counts as typed with Ctrl.
+uint8_t TerminalConsole::ShiftFlags() {
+  uint8_t flags = ShiftFlagsOf(impl_->lastKey);
+  if (impl_->linuxConsole) {
+    char arg = 6;  // TIOCLINUX subcode 6: read the shift state
+    if (ioctl(impl_->fd, TIOCLINUX, &arg) == 0) flags |= ShiftFlagsFromVt(static_cast<unsigned char>(arg));
+  }
+  return flags;
+}
+
+void TerminalConsole::Tone(int hz, int ms) {
+  const std::string bytes = ToneBytes(impl_->linuxConsole, hz, ms);
+  if (bytes.empty() || !WriteAll(impl_->fd, bytes)) return;
+  if (impl_->linuxConsole && ms > 0) {
+    struct timespec ts {ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+  }
+}
 
 int TerminalConsole::RunInteractive(const std::string& program) {
   Impl& impl = *impl_;

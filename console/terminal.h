@@ -53,6 +53,14 @@ class Renderer {
   bool cursorShown_ = false;
 };
 
+// The bytes that sound one tone: on the Linux VT the bell is set to the tone's pitch and length, rung, and
+// set back to the console's defaults; elsewhere a tone is the terminal bell. A tone of 18 Hz or less is
+// not played (empty).
+std::string ToneBytes(bool linuxConsole, int hz, int ms);
+
+// The PC shift-state byte for a Linux VT shift state (TIOCLINUX subcode 6: 1 Shift, 4 Ctrl, 8 Alt).
+uint8_t ShiftFlagsFromVt(int vtShiftState);
+
 class TerminalConsole : public Console {
  public:
   // Opens /dev/tty, enters raw mode and installs the restoring signal handlers (SIGTERM, SIGHUP, SIGINT is
@@ -62,6 +70,12 @@ class TerminalConsole : public Console {
   ~TerminalConsole() override;  // restores the terminal
 
   Key ReadKey() override;
+  // What the last key shows, and on the Linux VT the keys held now, from the console.
+  uint8_t ShiftFlags() override;
+  // A terminal delivers Ctrl-Up, Ctrl-Down, F11 and F12.
+  bool EnhancedKeyboard() const override { return true; }
+  // On the Linux VT the tone plays at its pitch and the program waits for its length, so that tones in a
+  // row sound one after the other; elsewhere the bell rings once.
   void Tone(int hz, int ms) override;
   int RunInteractive(const std::string& program) override;
 

@@ -375,6 +375,37 @@ TEST(ApplyConsoleShiftState, UpgradesPlainKeys) {
   }
 }
 
+TEST(ShiftFlagsOf, WhatAKeyShowsOfTheShiftState) {
+  struct Case {
+    const char* name;
+    Key key;
+    uint8_t flags;
+  };
+  const Case cases[] = {
+      {"a letter", Char('a'), 0},
+      {"Ctrl-A", Char(1), shift::kCtrl},
+      {"Ctrl-Z", Char(26), shift::kCtrl},
+      {"Ctrl-_", Char(31), shift::kCtrl},
+      {"Backspace", Char(8), 0},
+      {"Tab", Char(9), 0},
+      {"Enter (and Ctrl-M, the same byte)", Char(13), 0},
+      {"ESC", Char(27), 0},
+      {"character 0xE0", Char(0xE0), 0},
+      {"Up", Extended(scan::kUp), 0},
+      {"Ctrl-Up", Extended(scan::kCtrlUp), shift::kCtrl},
+      {"Ctrl-Down", Extended(scan::kCtrlDown), shift::kCtrl},
+      {"Ctrl-PgUp", Extended(scan::kCtrlPgUp), shift::kCtrl},
+      {"Ctrl-F1", Extended(scan::kCtrlF1), shift::kCtrl},
+      {"Shift-F5", Extended(scan::kShiftF5), shift::kLeftShift},
+      {"Shift-Tab", Extended(scan::kShiftTab), shift::kLeftShift},
+      {"Alt-F1", Extended(scan::kAltF1), shift::kAlt},
+      {"Alt-Q", Extended(16), shift::kAlt},
+      {"Alt-M", Extended(50), shift::kAlt},
+      {"F12", Extended(scan::kF12), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShiftFlagsOf(c.key), c.flags) << c.name;
+}
+
 TEST(AltLetterScan, PcRows) {
   EXPECT_EQ(AltLetterScan('q'), 16);
   EXPECT_EQ(AltLetterScan('P'), 25);

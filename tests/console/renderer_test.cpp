@@ -446,5 +446,22 @@ TEST(Renderer, RowTwentyFiveOnlyOnTallTerminals) {
   ExpectShows(tall, screen, 25);
 }
 
+TEST(ToneBytes, TheLinuxConsolePlaysEachToneAtItsPitchElsewhereTheBell) {
+  EXPECT_EQ(ToneBytes(true, 1000, 167), "\x1b[10;1000]\x1b[11;167]\a\x1b[10]\x1b[11]");
+  EXPECT_EQ(ToneBytes(true, 2000, 50), "\x1b[10;2000]\x1b[11;50]\a\x1b[10]\x1b[11]");
+  EXPECT_EQ(ToneBytes(false, 1000, 167), "\a");
+  // 18 Hz and less are not played.
+  EXPECT_EQ(ToneBytes(true, 18, 100), "");
+  EXPECT_EQ(ToneBytes(false, 0, 100), "");
+}
+
+TEST(ShiftFlagsFromVt, ConsoleBitsToPcBits) {
+  EXPECT_EQ(ShiftFlagsFromVt(0), 0);
+  EXPECT_EQ(ShiftFlagsFromVt(1), shift::kLeftShift);
+  EXPECT_EQ(ShiftFlagsFromVt(4), shift::kCtrl);
+  EXPECT_EQ(ShiftFlagsFromVt(8), shift::kAlt);
+  EXPECT_EQ(ShiftFlagsFromVt(1 | 2 | 4 | 8), shift::kLeftShift | shift::kCtrl | shift::kAlt);  // 2 is AltGr
+}
+
 }  // namespace
 }  // namespace console

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace testing_support {
 
 TempDir::TempDir() {
@@ -40,6 +42,16 @@ std::string TempDir::Write(std::string_view name, std::string_view bytes) const 
 std::string TempDir::Read(std::string_view name) const {
   std::ifstream in(File(name), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+InDirectory::InDirectory(const std::string& dir) {
+  std::error_code ec;
+  old_ = std::filesystem::current_path(ec).string();
+  entered_ = !ec && chdir(dir.c_str()) == 0;
+}
+
+InDirectory::~InDirectory() {
+  if (entered_) (void)chdir(old_.c_str());
 }
 
 }  // namespace testing_support

@@ -25,4 +25,19 @@ class TempDir {
   std::string path_;
 };
 
+// Runs a test in a directory of its own (files named without a directory land there) and goes back
+// afterwards, also when an assertion ends the test early.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& dir);
+  ~InDirectory();
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+  bool entered() const { return entered_; }
+
+ private:
+  std::string old_;
+  bool entered_ = false;
+};
+
 }  // namespace testing_support

@@ -10,6 +10,7 @@
 #include "console/headless.h"
 #include "console/printer.h"
 #include "tarvex/frame/program.h"
+#include "tests/support/cp437_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarvex_test {
@@ -59,7 +60,6 @@ inline constexpr std::string_view kNoConfig = "\x01none";
 // Where two screens differ (the first row, or the cursor), for failure messages; empty when equal.
 std::string ScreenDifference(const console::Screen& a, const console::Screen& b);
 
-// The CP437 bytes of a UTF-8 text of box and line glyphs, for readable expectations ("╔══╗").
-std::string Cp437(std::string_view utf8);
+using testing_support::Cp437;
 
 }  // namespace tarvex_test

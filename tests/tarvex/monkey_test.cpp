@@ -24,27 +24,9 @@ struct Config {
   std::string_view text;
 };
 
-// Runs the test in a directory of its own (saves with typed names land there) and goes back afterwards,
-// also when an assertion ends the test early.
-class InDirectory {
- public:
-  explicit InDirectory(const std::string& dir) {
-    if (getcwd(old_, sizeof old_) == nullptr) old_[0] = 0;
-    entered_ = chdir(dir.c_str()) == 0;
-  }
-  ~InDirectory() {
-    if (old_[0] != 0) (void)chdir(old_);
-  }
-  bool entered() const { return entered_; }
-
- private:
-  char old_[4096];
-  bool entered_ = false;
-};
-
 TEST(Monkey, RandomKeysKeepTheDocumentSound) {
   testing_support::TempDir cwd;
-  InDirectory inside(cwd.path());
+  testing_support::InDirectory inside(cwd.path());
   ASSERT_TRUE(inside.entered());
   const Config configs[] = {
       {"screen", "SMODE= 3\r\nFSIZE= 100\r\nRITMG= 30\r\nTBPOS= 010,020\r\nBLDON= 027,069\r\nFFEED= 012\r\n"},
