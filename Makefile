@@ -4,8 +4,9 @@ ASAN_BUILD := build-asan
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 PACKAGES   := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev tmux
 EXAMPLE    := $(CURDIR)/examples/epson9/
+EXAMPLE3   := $(CURDIR)/examples/v3/
 
-.PHONY: run test deps build build-asan
+.PHONY: run run3 test deps build build-asan
 
 # Installs the Debian packages that are missing (as root), or says how to.
 deps:
@@ -31,6 +32,10 @@ build-asan: deps
 # FILE=name passes a document to load.
 run: build
 	VARN=$${VARN:-$(EXAMPLE)} VARN_LPT1=$${VARN_LPT1:-$(CURDIR)/$(BUILD)/LPT1.PRN} $(BUILD)/tarvex $(FILE)
+
+# The version 3 front end; ARGS=... passes its command line (/C=name, file names).
+run3: build
+	VARN=$${VARN:-$(EXAMPLE3)} $(BUILD)/tarvex3 $(ARGS)
 
 test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# End-to-end: the real tarvex3 binary in a tmux pane (TERM=xterm-256color): the banner, the main screen, the
+# configuration error box with its colours, the key loop, and the terminal restored on SIGTERM.
+# Usage: tarvex3_e2e.sh path/to/tarvex3 path/to/examples/v3
+set -uo pipefail
+
+binary=$(realpath "$1")
+example=$(realpath "$2")
+work=$(mktemp -d)
+socket="tarvex3-e2e-$$"
+failures=0
+trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+tm() { tmux -L "$socket" "$@"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pane() { tm capture-pane -p -t e2e "$@"; }
+row() { pane | sed -n "${1}p"; }
+
+# Waits (up to 5 s) until the pane shows the text.
+wait_for() {
+  local text=$1
+  for _ in $(seq 1 100); do
+    pane | grep -qF -- "$text" && return 0
+    sleep 0.05
+  done
+  fail "the screen never showed: $text"
+  pane | sed 's/^/    | /'
+  return 1
+}
+
+start() {
+  tm kill-session -t e2e 2>/dev/null
+  tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
+    "cd '$work' && stty -a > stty-before; TERM=xterm-256color VARN='$1' '$binary' ${*:2}; echo exit=\$?; stty -a > stty-after; sleep 30"
+}
+
+# The example configuration: banner, then the main screen in its colours.
+start "$example/"
+wait_for "Press any key to continue"
+pane | grep -qF "╔══════════════════╗" || fail "banner frame"
+pane | grep -qF "║  Tarvex 3.0      ║" || fail "banner text"
+pane | grep -qF "*** Operating in Screen Mode ***" || fail "mode text"
+tm send-keys -t e2e Space
+wait_for "[ESC] for menu"
+[[ "$(row 1)" == " [ESC] for menu"*"Col:      Line:"* ]] || fail "status line: $(row 1)"
+[[ "$(row 3)" == "╓"*"╖" ]] || fail "main window top: $(row 3)"
+[[ "$(row 23)" == "╙"*"╜" ]] || fail "main window bottom: $(row 23)"
+# COL01 7 on COL02 1: the status line is blue on light grey (ANSI 34 on 47), the window grey on blue.
+status=$(pane -e | sed -n 1p)
+[[ "$status" == *"34"*"47"* || "$status" == *"47"*"34"* ]] || fail "status colours: $(printf %q "$status")"
+window=$(pane -e | sed -n '2,3p')
+[[ "$window" == *"44"* ]] || fail "window background: $(printf %q "$window")"
+
+# No OFFICE.CFG: the error box at columns 19-60 (from 0), black on light grey; only ESC closes it.
+rm -f "$work/stty-after"
+start "$work/" /c=office one.txt two.txt three.txt
+wait_for "Press any key to continue"
+tm send-keys -t e2e Space
+wait_for "Error reading configuration file: #2"
+box=$(row 20)
+[[ "${box:19:42}" == "║ Error reading configuration file: #2   ║" ]] || fail "error box row: $box"
+[[ "$(row 19)" == *"╔Error═"* ]] || fail "error box title: $(row 19)"
+errline=$(pane -e | sed -n 20p)
+[[ "$errline" == *"30"*"47"* || "$errline" == *"47"*"30"* ]] || fail "error box colours: $(printf %q "$errline")"
+tm send-keys -t e2e x Enter F1
+sleep 0.2
+pane | grep -qF "Press [ESC] to continue" || fail "a key other than ESC closed the box"
+tm send-keys -t e2e Escape
+for _ in $(seq 1 100); do pane | grep -qF "Press [ESC]" || break; sleep 0.05; done
+pane | grep -qF "Press [ESC]" && fail "ESC did not close the box"
+[[ "$(row 4)" == "║ONE.TXT "*"║" ]] || fail "first name: $(row 4)"
+[[ "$(row 5)" == "║THREE.TXT "*"║" ]] || fail "third name on the second line: $(row 5)"
+pane | grep -qF "TWO.TXT" && fail "the second name is shown"
+
+# Keys on the main screen do nothing.
+before=$(pane -e)
+tm send-keys -t e2e a Up F5 Enter
+sleep 0.2
+[ "$(pane -e)" = "$before" ] || fail "a key changed the main screen"
+
+# SIGTERM restores the terminal.
+pkill -TERM -f "^$binary " || pkill -TERM -x tarvex3
+for _ in $(seq 1 100); do [ -f "$work/stty-after" ] && break; sleep 0.05; done
+if [ -f "$work/stty-after" ]; then
+  diff -q "$work/stty-before" "$work/stty-after" >/dev/null || fail "terminal modes not restored after SIGTERM"
+else
+  fail "tarvex3 did not end on SIGTERM"
+fi
+[ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after SIGTERM"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures end-to-end check(s) failed"
+  exit 1
+fi
+echo "tarvex3 end-to-end checks passed"
