@@ -15,7 +15,7 @@ inline constexpr console::FrameChars kDoubleFrame = {0xC9, 0xCD, 0xBB, 0xBA, 0xB
 inline constexpr console::FrameChars kMainWindowFrame = {0xD6, 0xC4, 0xB7, 0xBA, 0xBA, 0xD3, 0xC4, 0xBD, 0};
 inline constexpr console::FrameChars kNoFrame = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0};
 
-// The specifications of the five windows with the colours of the table.
+// What the five windows are created from, with the colours now in force.
 void FillWindowSpecs(const ColourTable& colours, ScreenWindows& w);
 
 // Opens the full-screen window, then the help and error windows (hidden, with their titles).

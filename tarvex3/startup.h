@@ -1,4 +1,4 @@
-// From the command line to the window specifications: paths, defaults, the configuration, the menus.
+// From the command line to the window descriptions: paths, defaults, the configuration, the menus.
 #pragma once
 
 #include <string>
