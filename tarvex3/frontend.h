@@ -10,6 +10,7 @@
 #include "console/environment.h"
 #include "console/windows.h"
 #include "tarvex3/keyboard.h"
+#include "tarvex3/menu_tree.h"
 #include "tarvex3/settings.h"
 
 namespace tarvex3 {
@@ -27,7 +28,7 @@ struct StartupState {
   Phase phase = Phase::Starting;
 };
 
-// The five windows of the front end: their specifications (filled with the colours in force) and handles.
+// The five windows of the front end: what each is created from (with the colours in force) and its handle.
 struct ScreenWindows {
   console::WindowSpec fullSpec;
   console::WindowSpec helpSpec;
@@ -50,6 +51,7 @@ struct FrontEnd {
   ColourTable& colours;
   StartupState& startup;
   ScreenWindows& screenWindows;
+  MenuState& menus;
 };
 
 }  // namespace tarvex3

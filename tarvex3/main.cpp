@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
   tarvex3::ColourTable colours{};
   tarvex3::StartupState startup;
   tarvex3::ScreenWindows screenWindows;
-  tarvex3::FrontEnd fe{*terminal, env, windows, keyboard, settings, colours, startup, screenWindows};
+  tarvex3::MenuState menus;
+  tarvex3::FrontEnd fe{*terminal, env, windows, keyboard, settings, colours, startup, screenWindows, menus};
   try {
     tarvex3::RunFrontEnd(fe, args);
   } catch (const console::InputClosed&) {

@@ -11,7 +11,7 @@ namespace tarvex3 {
 void BuildMenus(FrontEnd& fe);
 
 // Runs the menu tree and returns the command code chosen, 0 when the user left the main menu with ESC.
-// The five options are changed in place.
+// The five options are changed in place; blockMarked makes the File entries that act on a text say "block".
 uint16_t MenuCommand(FrontEnd& fe, bool blockMarked, bool& wordWrap, bool& autoIndent, bool& effectsOption,
                      bool& justification, bool& autoSave);
 

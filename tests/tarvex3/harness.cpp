@@ -19,7 +19,7 @@ std::map<std::string, std::string> Variables(const testing_support::TempDir& dir
 Harness::Harness(std::string_view config, std::map<std::string, std::string> extraEnv)
     : env(console::Environment::Fixed(Variables(dir, std::move(extraEnv)))),
       windows(con.screen()),
-      fe{con, env, windows, keyboard, settings, colours, startup, screenWindows} {
+      fe{con, env, windows, keyboard, settings, colours, startup, screenWindows, menus} {
   if (config != kNoConfig) dir.Write("VARN.CFG", config);
 }
 

@@ -43,6 +43,7 @@ class Harness {
   tarvex3::ColourTable colours{};
   tarvex3::StartupState startup;
   tarvex3::ScreenWindows screenWindows;
+  tarvex3::MenuState menus;
   tarvex3::FrontEnd fe;
 };
 
