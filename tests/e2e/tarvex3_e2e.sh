@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end: the real tarvex3 binary in a tmux pane (TERM=xterm-256color): the banner, the main screen, the
-# configuration error box with its colours, the key loop, and the terminal restored on SIGTERM.
+# configuration error box with its colours, the key loop, the terminal restored on SIGTERM, and the menus.
 # Usage: tarvex3_e2e.sh path/to/tarvex3 path/to/examples/v3
 set -uo pipefail
 
@@ -87,6 +87,51 @@ else
   fail "tarvex3 did not end on SIGTERM"
 fi
 [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after SIGTERM"
+
+# The menus: ESC, Printer, Effects, Bold, On and back to the main screen; the main menu moved down with
+# Ctrl-Down; ESC F Q ends the program with the terminal restored and the product name on the shell's screen.
+rm -f "$work/stty-after"
+start "$example/" one.txt
+wait_for "Press any key to continue"
+tm send-keys -t e2e Space
+wait_for "[ESC] for menu"
+tm send-keys -t e2e Escape
+wait_for "Main"
+[[ "$(row 4)" == "║╔══Main═══╗"* ]] || fail "main menu at its place: $(row 4)"
+tm send-keys -t e2e p
+wait_for "Printer"
+tm send-keys -t e2e e
+wait_for "Effects"
+tm send-keys -t e2e b
+wait_for "oFf"
+[[ "$(row 6)" == "║║ ║ ╔═On/Off═╗"* ]] || fail "On/Off over Effects: $(row 6)"
+tm send-keys -t e2e o
+for _ in $(seq 1 100); do pane | grep -qF "Main" || break; sleep 0.05; done
+pane | grep -qF "Main" && fail "a menu stayed open after Bold, On"
+[[ "$(row 4)" == "║ONE.TXT "*"║" ]] || fail "file name after the menus: $(row 4)"
+tm send-keys -t e2e Escape
+wait_for "Main"
+tm send-keys -t e2e C-Down
+for _ in $(seq 1 100); do [[ "$(row 5)" == "║╔══Main═══╗"* ]] && break; sleep 0.05; done
+[[ "$(row 5)" == "║╔══Main═══╗"* ]] || fail "Ctrl-Down did not move the menu: $(row 5)"
+[[ "$(row 4)" == "║ONE.TXT "*"║" ]] || fail "the moved menu left its old row covered: $(row 4)"
+tm send-keys -t e2e Escape
+for _ in $(seq 1 100); do pane | grep -qF "Main" || break; sleep 0.05; done
+tm send-keys -t e2e Escape
+wait_for "Main"
+[[ "$(row 5)" == "║╔══Main═══╗"* ]] || fail "the moved menu reopened elsewhere: $(row 5)"
+tm send-keys -t e2e f
+wait_for "Quit"
+tm send-keys -t e2e q
+for _ in $(seq 1 100); do [ -f "$work/stty-after" ] && break; sleep 0.05; done
+if [ -f "$work/stty-after" ]; then
+  diff -q "$work/stty-before" "$work/stty-after" >/dev/null || fail "terminal modes not restored after Quit"
+  [ "$(row 1)" = "Tarvex 3.0" ] || fail "product name after Quit: $(row 1)"
+  pane | grep -qF "exit=0" || fail "exit status after Quit: $(pane | grep exit=)"
+else
+  fail "tarvex3 did not end on ESC F Q"
+fi
+[ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after Quit"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures end-to-end check(s) failed"
