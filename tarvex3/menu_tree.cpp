@@ -7,9 +7,9 @@ namespace tarvex3 {
 
 namespace {
 
-inline constexpr uint16_t kFirstCode = 1;
-inline constexpr uint16_t kLastCode = 61;
-inline constexpr uint16_t kFirstEffectCode = 26;
+constexpr uint16_t kFirstCode = 1;
+constexpr uint16_t kLastCode = 61;
+constexpr uint16_t kFirstEffectCode = 26;
 
 // What choosing an entry does.
 enum class Action : uint8_t {

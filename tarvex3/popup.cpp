@@ -61,15 +61,12 @@ int Bottom(const PopupMenu& m) { return m.top + m.count + 1; }
 
 void InitPopup(PopupMenu& menu, std::string_view title, uint16_t left, uint16_t top, uint16_t width,
                const MenuColours& colours) {
-  menu = PopupMenu{};
+  menu = PopupMenu{};  // no entries, the bar on the first, closed
   title = title.substr(0, kMaxPopupTitle);
   std::copy(title.begin(), title.end(), menu.title.begin());
   menu.left = left;
   menu.top = top;
   menu.width = std::min<uint16_t>(width, kMaxItemText);
-  menu.count = 0;
-  menu.selected = 0;
-  menu.window = console::WindowHandle{};
   menu.normalAttr = static_cast<uint8_t>(colours.bg * 16 + colours.fg);
   menu.barAttr = static_cast<uint8_t>(colours.fg * 16 + colours.bg);
   menu.hotAttr = static_cast<uint8_t>(colours.bg * 16 + colours.hotFg);
@@ -82,7 +79,7 @@ void AddPopupItem(PopupMenu& menu, std::string_view text, char hotLetter) {
   text = text.substr(0, kMaxItemText);
   std::copy(text.begin(), text.end(), item.text.begin());
   const size_t padded = std::max<size_t>(menu.width, text.size());
-  std::fill(item.text.begin() + static_cast<long>(text.size()), item.text.begin() + static_cast<long>(padded), ' ');
+  std::fill(item.text.data() + text.size(), item.text.data() + padded, ' ');
   const std::string_view shown = TextOf(item).substr(0, menu.width);
   const size_t hot = shown.find(hotLetter);
   item.hotPos = hot == std::string_view::npos ? 0 : static_cast<uint16_t>(hot);
@@ -100,10 +97,10 @@ void SetItemValue(console::TextWindows& win, PopupMenu& menu, int index, std::st
   const size_t from = dash + 2;
   const size_t end = std::max(text.size(), std::min(from + value.size(), static_cast<size_t>(kMaxItemText)));
   // From the character after the dash: an entry that ends at its dash gets its blank there too.
-  std::fill(item.text.begin() + static_cast<long>(std::min(from, text.size())), item.text.begin() + static_cast<long>(end),
-            ' ');
+  char* const chars = item.text.data();
+  std::fill(chars + std::min(from, text.size()), chars + end, ' ');
   value = value.substr(0, end - from);
-  std::copy(value.begin(), value.end(), item.text.begin() + static_cast<long>(from));
+  std::copy(value.begin(), value.end(), chars + from);
   // The value and the blanks after it, so that a shorter value leaves nothing of a longer one.
   if (Target(win, menu)) {
     win.PutText(static_cast<int>(from) + 1, index + 1, TextOf(item).substr(from), static_cast<int>(end - from));

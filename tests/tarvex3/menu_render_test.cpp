@@ -39,7 +39,7 @@ std::vector<std::pair<std::pair<int, int>, char32_t>> Written(const std::string&
     const auto b = static_cast<unsigned char>(frame[i]);
     const int len = b < 0x80 ? 1 : b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : 2;
     char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1f) : len == 3 ? (b & 0x0f) : (b & 0x07);
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(frame[i + static_cast<size_t>(k)]) & 0x3f);
+    for (size_t k = 1; k < static_cast<size_t>(len); ++k) cp = (cp << 6) | (static_cast<unsigned char>(frame[i + k]) & 0x3f);
     out.push_back({{row, col}, cp});
     ++col;
     i += static_cast<size_t>(len);
