@@ -8,25 +8,7 @@ binary=$(realpath "$1")
 example=$(realpath "$2")
 work=$(mktemp -d)
 socket="tarvex3-e2e-$$"
-failures=0
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-tm() { tmux -L "$socket" "$@"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pane() { tm capture-pane -p -t e2e "$@"; }
-row() { pane | sed -n "${1}p"; }
-
-# Waits (up to 5 s) until the pane shows the text.
-wait_for() {
-  local text=$1
-  for _ in $(seq 1 100); do
-    pane | grep -qF -- "$text" && return 0
-    sleep 0.05
-  done
-  fail "the screen never showed: $text"
-  pane | sed 's/^/    | /'
-  return 1
-}
+source "$(dirname "$0")/lib.sh"
 
 start() {
   tm kill-session -t e2e 2>/dev/null
@@ -133,8 +115,4 @@ else
 fi
 [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after Quit"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures end-to-end check(s) failed"
-  exit 1
-fi
-echo "tarvex3 end-to-end checks passed"
+finish "tarvex3 end-to-end checks passed"

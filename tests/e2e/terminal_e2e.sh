@@ -7,24 +7,7 @@ set -uo pipefail
 binary=$(realpath "$1")
 work=$(mktemp -d)
 socket="tarvex-e2e-$$"
-failures=0
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-tm() { tmux -L "$socket" "$@"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pane() { tm capture-pane -p -t e2e "$@"; }
-
-# Waits (up to 5 s) until the pane shows the text.
-wait_for() {
-  local text=$1
-  for _ in $(seq 1 100); do
-    pane | grep -qF -- "$text" && return 0
-    sleep 0.05
-  done
-  fail "the screen never showed: $text"
-  pane | sed 's/^/    | /'
-  return 1
-}
+source "$(dirname "$0")/lib.sh"
 
 printf 'LEFMG= 1\r\nRITMG= 78\r\nTBPOS= 010\r\n' > "$work/VARN.CFG"
 cat > "$work/shell.sh" <<SH
@@ -44,7 +27,6 @@ pane | grep -qF "Tarvex V2.3" || fail "banner title"
 
 tm send-keys -t e2e Space
 wait_for "[ESC] for Menu"
-row() { pane | sed -n "${1}p"; }
 [[ "$(row 3)" == "╓"*"╖" ]] || fail "frame top row: $(row 3)"
 [[ "$(row 22)" == "║"*"║" ]] || fail "side bars: $(row 22)"
 [[ "$(row 23)" == "╙"*"╜" ]] || fail "frame bottom row: $(row 23)"
@@ -110,8 +92,4 @@ wait_for "quit-status=0"
 pane | grep -qF "Tarvex V2.3a" || fail "no farewell line after Quit"
 [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after Quit"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures end-to-end check(s) failed"
-  exit 1
-fi
-echo "end-to-end checks passed"
+finish "end-to-end checks passed"
