@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -79,16 +81,18 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-// Returns 0 or an errno value.
-int ReadAll(int fd, std::string& out) {
+// Reads to the end into `out`, at most `limit` bytes. Returns 0 or a failure number.
+int ReadAll(int fd, std::string& out, size_t limit) {
   char buf[65536];
   for (;;) {
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      return errno == EISDIR ? failure::kAccessDenied : failure::kReadError;
     }
     if (n == 0) return 0;
+    // A file that grows while it is read is held to the limit as well.
+    if (static_cast<size_t>(n) > limit - out.size()) return failure::kOutOfMemory;
     out.append(buf, static_cast<size_t>(n));
   }
 }
@@ -108,33 +112,37 @@ int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
   return 0;
 }
 
-// Writes all of `bytes` at the current position. Returns 0 or an errno value.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
-}
+// Only a regular file is a document or a configuration: a FIFO, a device or a socket may block when it is
+// opened or read, or never end. Refused with "access denied", as a directory is.
+bool IsRegular(const struct stat& st) { return S_ISREG(st.st_mode); }
 
-// Reads a file that is already resolved. Returns 0 or a failure number.
-int ReadResolved(const std::string& path, std::string& out) {
-  const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return OpenFailure(errno, path);
+// Reads a file that is already resolved, at most `limit` bytes. Returns 0 or a failure number.
+int ReadResolved(const std::string& path, std::string& out, size_t limit) {
+  // Looked at before it is opened, since opening a device can do something of its own; and again on the
+  // descriptor, which is what is read (the name may have changed in between). O_NONBLOCK keeps the open
+  // of a FIFO put there in that moment from waiting for a writer.
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    return failure::kAccessDenied;
+  if (stat(path.c_str(), &st) != 0) return OpenFailure(errno, path);
+  if (!IsRegular(st)) return failure::kAccessDenied;
+  const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return OpenFailure(errno, path);
+  int number = 0;
+  if (fstat(fd, &st) != 0) {
+    number = FailureFromErrno(errno);
+  } else if (!IsRegular(st)) {
+    number = failure::kAccessDenied;
+  } else if (static_cast<unsigned long long>(st.st_size) > limit) {
+    number = failure::kOutOfMemory;
+  } else {
+    try {
+      out.reserve(static_cast<size_t>(st.st_size));
+      number = ReadAll(fd, out, limit);
+    } catch (const std::bad_alloc&) {
+      number = failure::kOutOfMemory;
+    }
   }
-  const int err = ReadAll(fd, out);
   close(fd);
-  if (err == 0) return 0;
-  return err == EISDIR ? failure::kAccessDenied : failure::kReadError;
+  return number;
 }
 
 void SyncDirectory(const std::string& dir) {
@@ -172,10 +180,20 @@ int CreateTemporary(const std::string& path, mode_t mode, std::string& tempPath)
 int ReplaceInPlace(const std::string& path, std::string_view bytes, bool created) {
   std::string copy;
   if (!created) {
-    if (const int rc = ReadResolved(path, copy); rc != 0) return rc;
+    // The copy is of the file as it is, however large: it is what a failure gives back.
+    if (const int rc = ReadResolved(path, copy, std::numeric_limits<size_t>::max()); rc != 0) return rc;
   }
-  const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (created ? O_CREAT : 0), 0666);
+  // Non-blocking and checked on the descriptor: a FIFO or device that has taken the file's place is not
+  // waited for nor written.
+  const int fd =
+      OpenRetrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (created ? O_CREAT : 0), 0666);
   if (fd < 0) return OpenFailure(errno, path);
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !IsRegular(opened)) {
+    close(fd);
+    return failure::kAccessDenied;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // What to remove again if the content cannot be written: the file the link names, now that it exists.
   std::string made;
   if (created) {
@@ -305,7 +323,7 @@ int ReadWholeFile(std::string_view name, std::string& out) {
   const std::string path = ResolvePath(name);
   out.clear();
   if (path.empty()) return failure::kFileNotFound;
-  return ReadResolved(path, out);
+  return ReadResolved(path, out, kMaxFileBytes);
 }
 
 int ReplaceFile(std::string_view name, std::string_view bytes) {
@@ -337,8 +355,10 @@ int ReplaceFile(std::string_view name, std::string_view bytes) {
 
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return OpenFailure(errno, path);
-  if (S_ISDIR(st.st_mode)) return failure::kAccessDenied;
-  if (!S_ISREG(st.st_mode) || st.st_nlink > 1) inPlace = true;
+  // A document is saved only as a regular file: a FIFO without a reader would block, and a device or a
+  // socket is not a file that can be replaced.
+  if (!IsRegular(st)) return failure::kAccessDenied;
+  if (st.st_nlink > 1) inPlace = true;
   // A file this user may not write is not replaced behind its back, even where the directory would allow
   // the rename.
   if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return FailureFromErrno(errno);
@@ -350,14 +370,6 @@ int ReplaceFile(std::string_view name, std::string_view bytes) {
       case TempResult::Failed: return number;
       case TempResult::UseInPlace: break;
     }
-  }
-  if (!S_ISREG(st.st_mode)) {
-    // A device or a pipe: there is no content to keep a copy of.
-    const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return OpenFailure(errno, path);
-    int err = WriteAll(fd, bytes);
-    if (close(fd) != 0 && err == 0) err = errno;
-    return err == 0 ? 0 : WriteFailure(err);
   }
   return ReplaceInPlace(path, bytes, false);
 }

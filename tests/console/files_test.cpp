@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -180,7 +182,70 @@ TEST_F(FilesTest, ReadWholeFileFailureNumbers) {
             failure::kAccessDenied);
 }
 
+// A special file refused must be refused at once: run in a child that a blocked call cannot hold (255).
+int WithinTwoSeconds(const std::function<int()>& fn) {
+  return InChild(false, [&] {
+    alarm(2);
+    return fn();
+  });
+}
+
+// Binds a Unix socket at `path` in a child that keeps it; the node stays after the child ends.
+void MakeSocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof addr.sun_path);
+  path.copy(addr.sun_path, path.size());
+  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0) << path;
+  close(fd);
+}
+
+TEST_F(FilesTest, ReadWholeFileRefusesAnythingButARegularFileAtOnce) {
+  ASSERT_EQ(mkfifo(P("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("fifo", P("to-fifo").c_str()), 0);
+  MakeSocket(P("sock"));
+  fs::create_directories(P("dir"));
+  for (const std::string& name : {P("fifo"), P("FIFO"), P("to-fifo"), P("sock"), P("dir"), "/dev/null"s,
+                                  "/dev/zero"s}) {
+    SCOPED_TRACE("name '" + name + "'");
+    EXPECT_EQ(WithinTwoSeconds([&] {
+                std::string out;
+                const int rc = ReadWholeFile(name, out);
+                return out.empty() ? rc : 254;
+              }),
+              failure::kAccessDenied);
+  }
+}
+
+TEST_F(FilesTest, ReadWholeFileRefusesAFileTooLargeForADocument) {
+  // Sparse files: nothing is written to the disk.
+  Put(P("largest"), "");
+  fs::resize_file(P("largest"), kMaxFileBytes);
+  Put(P("too-large"), "");
+  fs::resize_file(P("too-large"), kMaxFileBytes + 1);
+  std::string out;
+  EXPECT_EQ(ReadWholeFile(P("largest"), out), 0);
+  EXPECT_EQ(out.size(), kMaxFileBytes);
+  EXPECT_EQ(ReadWholeFile(P("too-large"), out), failure::kOutOfMemory);
+  EXPECT_TRUE(out.empty());
+}
+
 // ---- ReplaceFile ----
+
+TEST_F(FilesTest, ReplaceFileRefusesASpecialFileWithoutBlocking) {
+  ASSERT_EQ(mkfifo(P("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("fifo", P("to-fifo").c_str()), 0);
+  MakeSocket(P("sock"));
+  for (const std::string& name : {P("fifo"), P("to-fifo"), P("sock"), "/dev/null"s}) {
+    SCOPED_TRACE("name '" + name + "'");
+    EXPECT_EQ(WithinTwoSeconds([&] { return ReplaceFile(name, "document"); }), failure::kAccessDenied);
+  }
+  EXPECT_EQ(Lstat(P("fifo")).st_mode & S_IFMT, static_cast<mode_t>(S_IFIFO));
+  EXPECT_TRUE(fs::is_symlink(P("to-fifo")));
+  EXPECT_TRUE(Hidden(dir_).empty());
+}
 
 TEST_F(FilesTest, ReplaceFileCreatesANewFileWithTheUmaskMode) {
   fs::create_directories(P("Docs"));
