@@ -10,15 +10,17 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 #include "console/failure.h"
 #include "console/spawn.h"
-
 
 namespace console {
 
@@ -113,12 +115,44 @@ int WriteAll(int fd, std::string_view bytes, int stallMs) {
   return err;
 }
 
-int WaitForChild(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+int64_t NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Waits up to `ms` (forever when negative) for the child to end. True with its status in `status` (-1 when
+// it cannot be waited for), false when it is still running.
+bool WaitForChild(pid_t pid, int ms, int& status) {
+  const int64_t deadline = NowMs() + ms;
+  int64_t pause = 1;
+  for (;;) {
+    const pid_t r = waitpid(pid, &status, ms < 0 ? 0 : WNOHANG);
+    if (r == pid) return true;
+    if (r < 0 && errno != EINTR) {
+      status = -1;
+      return true;
+    }
+    if (r < 0 || ms < 0) continue;
+    const int64_t left = deadline - NowMs();
+    if (left <= 0) return false;
+    // Short naps at first, so that a command that ends at once is not held up.
+    pause = std::min({pause * 2, int64_t{20}, left});
+    const timespec nap{0, static_cast<long>(pause) * 1000000};
+    nanosleep(&nap, nullptr);
   }
-  return status;
+}
+
+// Ends a command and all it started (its process group): SIGTERM, and SIGKILL when the command is still
+// there after `graceMs`; the command is reaped.
+void EndCommand(pid_t pid, int graceMs) {
+  kill(-pid, SIGTERM);
+  kill(-pid, SIGCONT);  // a stopped one gets the TERM as well
+  int status = 0;
+  const bool ended = WaitForChild(pid, graceMs, status);
+  // Whatever of the group is left, also what the command left behind when it ended.
+  kill(-pid, SIGKILL);
+  if (!ended) WaitForChild(pid, -1, status);
 }
 
 }  // namespace
@@ -192,9 +226,12 @@ void PrinterChannel::OpenTarget() {
     case PrinterTarget::Kind::Command: {
       int fds[2];
       if (pipe2(fds, O_CLOEXEC) != 0) throw Failure(FailureFromErrno(errno), "pipe");
+      // Our end does not block: a command that stops taking bytes is given up on after the stall time.
+      fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
 
       // The command must not write on the full-screen terminal: its output goes to /dev/null. Signals
-      // this process ignores or blocks are given back their defaults in the child.
+      // this process ignores or blocks are given back their defaults in the child. It leads a process group
+      // of its own, so that a command that hangs can be ended with all it started.
       posix_spawn_file_actions_t actions;
       posix_spawn_file_actions_init(&actions);
       posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
@@ -205,7 +242,7 @@ void PrinterChannel::OpenTarget() {
       std::string command = target_.where;
       char* argv[] = {sh.data(), dashC.data(), command.data(), nullptr};
       pid_t pid = -1;
-      const int rc = SpawnWithDefaultSignals(&pid, "/bin/sh", false, &actions, argv);
+      const int rc = SpawnWithDefaultSignals(&pid, "/bin/sh", false, &actions, argv, true);
       posix_spawn_file_actions_destroy(&actions);
       close(fds[0]);
       if (rc != 0) {
@@ -222,44 +259,65 @@ void PrinterChannel::OpenTarget() {
 void PrinterChannel::Write(std::string_view bytes) {
   if (bytes.empty()) return;
   if (fd_ < 0) OpenTarget();
-  const int err = WriteAll(fd_, bytes, stallMs_);
+  const int err = WriteAll(fd_, bytes, limits_.stallMs);
   if (err == 0) return;
 
-  // Start again from scratch on the next write: a printer switched on again, a new job for a command.
+  // Start again from scratch on the next write: a printer switched on again, a new job for a command. A
+  // command that took nothing for the stall time, or stopped reading, is ended at once.
   int number = 0;
   switch (target_.kind) {
     case PrinterTarget::Kind::Device: number = DeviceWriteFailure(err); break;
     case PrinterTarget::Kind::File: number = FileWriteFailure(err); break;
-    case PrinterTarget::Kind::Command: number = failure::kDeviceWriteFault; break;
+    case PrinterTarget::Kind::Command:
+      number = err == ETIMEDOUT ? failure::kDeviceNotReady : failure::kDeviceWriteFault;
+      AbandonCommand();
+      break;
   }
   Close();
   throw Failure(number, target_.where);
 }
 
 void PrinterChannel::EndJob() {
-  if (target_.kind == PrinterTarget::Kind::Command) CloseCommand(true);
+  if (target_.kind == PrinterTarget::Kind::Command) FinishCommand(true);
 }
 
 void PrinterChannel::Close() {
   if (childPid_ >= 0) {
-    CloseCommand(false);
+    FinishCommand(false);
   } else if (fd_ >= 0) {
     close(fd_);
     fd_ = -1;
   }
 }
 
-void PrinterChannel::CloseCommand(bool check) {
+void PrinterChannel::FinishCommand(bool check) {
   if (fd_ >= 0) {
     close(fd_);
     fd_ = -1;
   }
   if (childPid_ < 0) return;
-  const int status = WaitForChild(childPid_);
+  const pid_t pid = childPid_;
   childPid_ = -1;
+  // Its end of input has come: a command that does not end within the exit time is ended.
+  int status = 0;
+  if (!WaitForChild(pid, limits_.exitMs, status)) {
+    EndCommand(pid, limits_.killGraceMs);
+    if (check) throw Failure(failure::kDeviceNotReady, target_.where + ": did not end");
+    return;
+  }
   if (check && !(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
     throw Failure(failure::kDeviceWriteFault, target_.where);
   }
+}
+
+void PrinterChannel::AbandonCommand() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (childPid_ < 0) return;
+  EndCommand(childPid_, limits_.killGraceMs);
+  childPid_ = -1;
 }
 
 }  // namespace console

@@ -7,7 +7,7 @@ extern char** environ;
 namespace console {
 
 int SpawnWithDefaultSignals(pid_t* pid, const char* path, bool searchPath, const posix_spawn_file_actions_t* actions,
-                            char* const argv[]) {
+                            char* const argv[], bool ownProcessGroup) {
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t none;
@@ -19,7 +19,12 @@ int SpawnWithDefaultSignals(pid_t* pid, const char* path, bool searchPath, const
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (ownProcessGroup) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attr, flags);
   const int rc = searchPath ? posix_spawnp(pid, path, actions, &attr, argv, environ)
                             : posix_spawn(pid, path, actions, &attr, argv, environ);
   posix_spawnattr_destroy(&attr);

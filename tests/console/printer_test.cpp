@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "console/failure.h"
 
@@ -211,6 +214,92 @@ TEST_F(PrinterTest, CloseEndsAJobWithoutCheckingIt) {
     ch.Write("y");
     EXPECT_TRUE(ch.Open("LPT1:"));  // closes the second job, unchecked as well
   }  // and the destructor has nothing left to reap
+}
+
+// Short limits, so that a command that hangs is given up on quickly.
+constexpr PrinterLimits kShortLimits{.stallMs = 150, .exitMs = 200, .killGraceMs = 200};
+
+// Milliseconds that `fn` takes.
+template <typename Fn>
+long long MillisecondsOf(Fn fn) {
+  const auto start = std::chrono::steady_clock::now();
+  fn();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Whether the process with the pid written in `pidFile` is gone (or a zombie nobody has reaped yet). A
+// process that was sent SIGKILL a moment ago is given up to a second to get there.
+bool Ended(const std::string& pidFile) {
+  std::ifstream in(pidFile);
+  int pid = 0;
+  if (!(in >> pid) || pid <= 0) return false;
+  for (int tries = 0; tries < 100; ++tries) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const size_t close = line.rfind(')');
+    if (close != std::string::npos && line.substr(close + 2, 1) == "Z") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A command that hangs, with the pipe full or after its last byte: "not ready" once the limit has passed,
+// the command is ended (TERM, then KILL for one that ignores TERM, its children too), and the next job works.
+TEST_F(PrinterTest, CommandThatHangsIsNotReadyAndIsEnded) {
+  const std::string pid = Path("pid");
+  const std::string kid = Path("kid");
+  const std::string out = Path("out");
+  struct Case {
+    std::string name;
+    std::string command;
+    std::string bytes;
+    bool atEnd;  // the failure comes from EndJob, not from Write
+    std::vector<std::string> pidFiles;
+  };
+  const Case cases[] = {
+      {"never exits", "echo $$ > '" + pid + "'; exec sleep 5", "line\r\n", true, {pid}},
+      {"takes nothing, pipe full", "echo $$ > '" + pid + "'; exec sleep 5", std::string(1 << 20, 'x'), false, {pid}},
+      {"ignores TERM, with a child", "trap '' TERM; echo $$ > '" + pid + "'; sleep 5 & echo $! > '" + kid +
+                                         "'; wait; sleep 5",
+       "line\r\n", true, {pid, kid}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(pid);
+    std::filesystem::remove(kid);
+    const Environment env = Environment::Fixed({{"VARN_LPT1", "|" + c.command}, {"VARN_LPT2", "|cat > '" + out + "'"}});
+    PrinterChannel ch(env);
+    ch.SetLimits(kShortLimits);
+    int number = -1;
+    const long long ms = MillisecondsOf([&] {
+      number = FailureOf([&] {
+        ch.Write(c.bytes);
+        if (c.atEnd) ch.EndJob();
+      });
+    });
+    EXPECT_EQ(number, failure::kDeviceNotReady);
+    EXPECT_LT(ms, 2000);
+    for (const std::string& f : c.pidFiles) EXPECT_TRUE(Ended(f)) << f;
+
+    ASSERT_TRUE(ch.Open("LPT2:"));
+    ch.Write("next");
+    ch.EndJob();
+    EXPECT_EQ(Slurp(out), "next");
+  }
+}
+
+// The stall limit is for no progress at all: a reader that takes a little now and then is waited for.
+TEST_F(PrinterTest, CommandThatReadsSlowlyIsNotAStall) {
+  const std::string count = Path("count");
+  const std::string reader = "n=0; while c=$(head -c 32768 | wc -c); [ \"$c\" -gt 0 ]; do n=$((n+c)); sleep 0.05; done; "
+                             "echo $n > '" + count + "'";
+  const Environment env = Environment::Fixed({{"VARN_LPT1", "|" + reader}});
+  PrinterChannel ch(env);
+  ch.SetLimits(kShortLimits);  // the whole takes several times the stall limit
+  ch.Write(std::string(256 << 10, 'x'));
+  ch.EndJob();
+  EXPECT_EQ(Slurp(count), std::to_string(256 << 10) + "\n");
 }
 
 TEST_F(PrinterTest, MissingDeviceFailsOnWriteNotOnOpen) {

@@ -1,11 +1,14 @@
-// A FIFO or a device given as a document or a configuration is refused at once, and the program goes on.
+// Nothing the program is given to read, save or print on holds it: a FIFO or a device as a document or a
+// configuration is refused at once, a printer command that hangs is given up on, and the program goes on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
+#include "console/printer.h"
 #include "tarvex/printer/effects.h"
 #include "tests/support/child_process.h"
 #include "tests/tarvex/harness.h"
@@ -123,6 +126,30 @@ TEST(SpecialFiles, LoadConfigAndTheMacroLibraryRefuseAFifo) {
               return shown ? 0 : 2;
             }),
             0);
+}
+
+// A printer command that hangs, after its last byte or with the pipe full: the general trap with 152 once the
+// limit has passed (short here), and the document is there to edit on.
+TEST(SpecialFiles, PrinterCommandThatHangsIsNotReadyAndEditingGoesOn) {
+  for (int lines : {1, 2000}) {
+    SCOPED_TRACE(std::to_string(lines) + " lines");
+    Harness h("SMODE= 3\r\nTOPMG= 0\r\nFSIZE= 2000\r\n", {{"VARN_LPT1", "|exec sleep 5"}});
+    h.printer.SetLimits({.stallMs = 100, .exitMs = 100, .killGraceMs = 100});
+    h.Start();
+    for (int n = 1; n <= lines; ++n) h.doc.lines[n] = "letter";
+    h.doc.lineCount = lines;
+    std::string box;
+    h.con.onShow = [&](const console::Screen& s) {
+      if (box.empty() && s.Text(19, 24, 18) == "UNDOCUMENTED ERROR") box = s.Text(19, 24, 37);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    h.Run("Esc O P P Esc End");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(box, "UNDOCUMENTED ERROR  152 write to me! ");
+    h.Type("s");
+    EXPECT_EQ(h.doc.lines[1], "letters");
+    EXPECT_EQ(h.doc.lineCount, lines);
+  }
 }
 
 }  // namespace
