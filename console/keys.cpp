@@ -92,7 +92,8 @@ int RxvtArrowBase(uint8_t f) {
   }
 }
 
-// A sequence longer than this without its final byte is junk and is dropped.
+// A sequence longer than this, its final byte included, is junk and is dropped whole: no key, and none of
+// its bytes typed, however the bytes are split across reads.
 constexpr size_t kMaxSequence = 64;
 constexpr int kMaxParams = 8;
 
@@ -238,13 +239,14 @@ size_t DecodeCsi(std::string_view buf, bool final, const DecoderOptions& options
   const size_t paramEnd = i;
   // '$' is an intermediate byte in general, but rxvt ends its Shift forms with it.
   while (i < buf.size() && IsIntermediate(At(buf, i)) && At(buf, i) != '$') ++i;
-  if (i == buf.size()) return final || buf.size() > kMaxSequence ? buf.size() : 0;
+  if (i == buf.size()) return final ? buf.size() : 0;
   const uint8_t f = At(buf, i);
   if (!IsFinal(f) && f != '$') {
     if (i > 2) return i;  // malformed: dropped, the stray byte is decoded on its own
     out.push_back(Char('['));  // ESC [ and a byte that cannot follow it: Alt-[ as above, then that byte
     return 2;
   }
+  if (i + 1 > kMaxSequence) return i + 1;
   if (f == 'M' && i == 2) {
     // An X10 mouse report carries three raw bytes after CSI M; they are not typing.
     if (buf.size() < 6) return final ? buf.size() : 0;
@@ -262,10 +264,10 @@ size_t DecodeSs3(std::string_view buf, bool final, std::vector<Key>& out) {
   }
   size_t i = 2;
   while (i < buf.size() && IsParam(At(buf, i))) ++i;
-  if (i == buf.size()) return final || buf.size() > kMaxSequence ? buf.size() : 0;
+  if (i == buf.size()) return final ? buf.size() : 0;
   const uint8_t f = At(buf, i);
   if (IsFinal(f)) {
-    InterpretSs3(buf.substr(2, i - 2), f, out);
+    if (i + 1 <= kMaxSequence) InterpretSs3(buf.substr(2, i - 2), f, out);
     return i + 1;
   }
   if (i > 2) return i;  // malformed: dropped
@@ -396,6 +398,10 @@ void KeyDecoder::Feed(std::string_view bytes, int64_t nowMs, std::vector<Key>& o
     pos += n;
   }
   pending_.erase(0, pos);
+  // What is left is one unfinished sequence. Past the limit it can only be dropped, so it is kept at the
+  // limit: its first bytes, which show it overlong, and its last byte, which shows whether it has reached its
+  // intermediate bytes (a parameter byte after them ends it). It decodes as the whole would.
+  if (pending_.size() > kMaxSequence) pending_.erase(kMaxSequence - 1, pending_.size() - kMaxSequence);
   if (pending_.empty()) {
     pendingSince_ = -1;
   } else if (pos >= oldSize) {

@@ -51,6 +51,22 @@ std::vector<Key> FeedBytewise(const std::string& bytes, DecoderOptions options =
   return out;
 }
 
+std::string Repeat(std::string_view text, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += text;
+  return s;
+}
+
+// Fed in two reads, split after `first` bytes.
+std::vector<Key> FeedSplit(const std::string& bytes, size_t first) {
+  KeyDecoder d;
+  std::vector<Key> out;
+  d.Feed(std::string_view(bytes).substr(0, first), 0, out);
+  d.Feed(std::string_view(bytes).substr(first), 0, out);
+  EXPECT_EQ(d.Deadline(), -1) << "bytes left pending";
+  return out;
+}
+
 using K = std::vector<Key>;
 constexpr Key kEsc = Char(27);
 
@@ -205,6 +221,18 @@ const Case kCases[] = {
     {"broken off by Enter", "\x1b[1;5\r", {Char(13)}},
     {"broken off by ESC", "\x1b[1;\x1b[B", {Extended(80)}},
     {"ESC [ with a control byte", "\x1b[\x01", {Char('['), Char(1)}},
+    // A sequence of more than 64 bytes is dropped whole, however it would read; what ends it is as above.
+    {"64 bytes is still a key", "\x1b[" + std::string(58, '0') + "1;5D", {Extended(115)}},
+    {"65 bytes is dropped", "\x1b[" + std::string(59, '0') + "1;5D" "x", {Char('x')}},
+    {"overlong, many fields", "\x1b[" + Repeat("1;", 40) + "1~" "x", {Char('x')}},
+    {"overlong, intermediate", "\x1b[" + std::string(70, '1') + " q" "x", {Char('x')}},
+    {"overlong, rxvt $", "\x1b[" + std::string(70, '1') + "$" "x", {Char('x')}},
+    {"overlong SS3", "\x1bO" + std::string(70, '5') + "P" "x", {Char('x')}},
+    {"overlong, broken off by Enter", "\x1b[" + std::string(70, '1') + "\r", {Char(13)}},
+    {"overlong, broken off by a key", "\x1b[" + std::string(70, '1') + "\x1b[B", {Extended(80)}},
+    {"overlong, broken off by UTF-8", "\x1b[" + std::string(70, '1') + "\xC3\xA9", {Char(130)}},
+    {"overlong, stray after intermediate", "\x1b[" + std::string(70, '1') + " 5q", {Char('5'), Char('q')}},
+    {"overlong SS3, stray", "\x1bO" + std::string(70, '5') + " x", {Char(' '), Char('x')}},
     // Pasted text is typed, without its markers.
     {"bracketed paste", "\x1b[200~hi\xC3\xA9\r\x1b[201~", {Char('h'), Char('i'), Char(130), Char(13)}},
     // Several keys at once.
@@ -217,6 +245,9 @@ TEST(KeyDecoder, Table) {
     SCOPED_TRACE(testing::Message() << c.name << ": " << Escaped(c.bytes));
     EXPECT_EQ(FeedWhole(c.bytes), c.keys) << "fed whole";
     EXPECT_EQ(FeedBytewise(c.bytes), c.keys) << "fed byte by byte";
+    for (size_t first = 1; first < c.bytes.size(); ++first) {
+      EXPECT_EQ(FeedSplit(c.bytes, first), c.keys) << "split after " << first << " bytes";
+    }
   }
 }
 
@@ -276,6 +307,7 @@ TEST(KeyDecoder, UnfinishedSequencesAtTheDeadline) {
       {"parameters dropped", "\x1b[1;5", {}},
       {"Linux prefix dropped", "\x1b[[", {}},
       {"SS3 parameters dropped", "\x1bO5", {}},
+      {"overlong parameters dropped", "\x1b[" + std::string(100, '1'), {}},
       {"X10 mouse prefix dropped", "\x1b[M !", {}},
       {"partial UTF-8 dropped", "\xE2\x96", {}},
       {"key, then lone ESC", "a\x1b", {Char('a'), kEsc}},
