@@ -2,11 +2,11 @@
 BUILD      := build
 ASAN_BUILD := build-asan
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
-PACKAGES   := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev tmux
+PACKAGES   := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev tmux libcairo2-dev fonts-dejavu-core poppler-utils
 EXAMPLE    := $(CURDIR)/examples/epson9/
 EXAMPLE3   := $(CURDIR)/examples/v3/
 
-.PHONY: run run3 test deps build build-asan
+.PHONY: run run3 test deps build build-asan preview
 
 # Installs the Debian packages that are missing (as root), or says how to.
 deps:
@@ -32,6 +32,10 @@ build-asan: deps
 # FILE=name passes a document to load.
 run: build
 	VARN=$${VARN:-$(EXAMPLE)} VARN_LPT1=$${VARN_LPT1:-$(CURDIR)/$(BUILD)/LPT1.PRN} $(BUILD)/tarvex $(FILE)
+
+# What `make run` printed, as an Epson 9-pin printer would print it: build/LPT1.PRN to build/preview.pdf.
+preview: build
+	$(BUILD)/tarvex-preview --printer epson9 -o $(BUILD)/preview.pdf $(BUILD)/LPT1.PRN
 
 # The version 3 front end; ARGS=... passes its command line (/C=name, file names).
 run3: build

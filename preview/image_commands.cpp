@@ -1,0 +1,71 @@
+// Bit-image commands: dots placed at their density from the print position.
+#include <algorithm>
+#include <string>
+
+#include "preview/handlers.h"
+
+namespace preview {
+namespace {
+
+// Places `columns` columns of `data` at the print position and moves the carriage past them. Columns that
+// would pass the right margin are dropped, as the printer drops them.
+void PlaceImage(Machine& m, const Density& d, int32_t columns, std::string_view data) {
+  m.Say("bit image: ", columns, " columns of ", d.pins, " dots at ", d.dpi, " dots per inch");
+  int32_t room = std::max(0, m.s.rightMargin - m.s.x);
+  int32_t fit = static_cast<int32_t>(static_cast<int64_t>(room) * d.dpi / kInch);
+  if (fit < columns) {
+    m.Warn("bit image passes the right margin: " + std::to_string(columns - fit) + " of " + std::to_string(columns) +
+           " columns dropped");
+    columns = fit;
+  }
+  BitImage image{m.s.x, m.s.y, d.dpi, d.pinPitch, d.pins, columns, {}};
+  size_t bytes = static_cast<size_t>(columns * image.BytesPerColumn());
+  image.data.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(bytes));
+  if (std::any_of(image.data.begin(), image.data.end(), [](uint8_t b) { return b != 0; }))
+    m.CurrentPage().images.push_back(std::move(image));
+  m.s.x += static_cast<int32_t>((static_cast<int64_t>(columns) * kInch + d.dpi / 2) / d.dpi);
+  m.s.lastAdvance = 0;
+}
+
+int32_t Columns(std::string_view p, size_t at) { return Param(p, at) + 256 * Param(p, at + 1); }
+
+void UnknownDensity(Machine& m, const Command& c, int mode) {
+  m.Warn(CommandName(c.code) + ": no bit-image density " + std::to_string(mode) + " on this printer; skipped");
+  m.Say("bit image of unknown density ", mode, ": skipped");
+}
+
+}  // namespace
+
+void Image(Machine& m, const Command& c, std::string_view p) {
+  int mode = m.s.imageModes[static_cast<size_t>(ImageCommandIndex(c.code))];
+  std::optional<Density> d = ImageDensity(m, mode);
+  if (!d) return UnknownDensity(m, c, mode);
+  PlaceImage(m, *d, Columns(p, 0), p.substr(2));
+}
+
+void ImageStar(Machine& m, const Command& c, std::string_view p) {
+  std::optional<Density> d = ImageDensity(m, Param(p, 0));
+  if (!d) return UnknownDensity(m, c, Param(p, 0));
+  PlaceImage(m, *d, Columns(p, 1), p.substr(3));
+}
+
+void NinePinImage(Machine& m, const Command& c, std::string_view p) {
+  int mode = Param(p, 0);
+  if (mode > 1) return UnknownDensity(m, c, mode);
+  PlaceImage(m, Density{mode == 0 ? 60 : 120, 9, 15}, Columns(p, 1), p.substr(3));
+}
+
+void ReassignImage(Machine& m, const Command& c, std::string_view p) {
+  int which = Param(p, 0), mode = Param(p, 1);
+  int index = which == 'K' ? 0 : which == 'L' ? 1 : which == 'Y' ? 2 : which == 'Z' ? 3 : -1;
+  if (index < 0 || !ImageDensity(m, mode)) {
+    m.Warn(CommandName(c.code) + ": cannot give ESC " + std::to_string(which) + " density " + std::to_string(mode) +
+           "; ignored");
+    m.Say("reassign a bit-image command: ignored");
+    return;
+  }
+  m.s.imageModes[static_cast<size_t>(index)] = static_cast<uint8_t>(mode);
+  m.Say("ESC ", std::string(1, static_cast<char>(which)), " now prints bit images of density ", mode);
+}
+
+}  // namespace preview

@@ -1,0 +1,26 @@
+#include "preview/machine.h"
+
+namespace preview {
+
+Machine::Machine(std::string_view stream, const Options& options, Listing* explain)
+    : profile(Traits(options.profile)), paper(options.paper), in(stream), listing(explain) {
+  model.width = paper.width;
+  model.dotDiameter = profile.dotDiameter;
+  model.pages.push_back(Page{});
+  ResetState(*this);
+}
+
+void ResetState(Machine& m) {
+  PrinterState kept = m.s;
+  m.s = PrinterState{};
+  m.s.x = kept.x;
+  m.s.y = kept.y;
+  m.s.lineGlyphs = kept.lineGlyphs;
+  m.s.lineRules = kept.lineRules;
+  m.s.pageLength = m.paper.length;
+  m.s.rightMargin = m.paper.PrintableWidth();
+  m.s.italicTable = m.profile.italicTableAtStart;
+  m.CurrentPage().length = m.s.pageLength;
+}
+
+}  // namespace preview

@@ -1,0 +1,97 @@
+// tarvex-preview: the pages a dot-matrix printer would print from a byte stream, as PDF or PNG, or the
+// stream explained command by command.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "preview/cli.h"
+#include "preview/explain.h"
+#include "preview/output_files.h"
+#include "preview/render.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kFailure = 1;
+constexpr size_t kWarningsShown = 20;
+
+int Fail(const std::string& message, int status = kFailure) {
+  std::cerr << "tarvex-preview: " << message << "\n";
+  return status;
+}
+
+// The whole of a file, or of standard input for "" and "-".
+bool ReadInput(const std::string& name, std::string& out, std::string& error) {
+  bool stdinput = name.empty() || name == "-";
+  std::FILE* f = stdinput ? stdin : std::fopen(name.c_str(), "rb");
+  if (!f) {
+    error = "cannot read " + name + ": " + std::strerror(errno);
+    return false;
+  }
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool failed = std::ferror(f);
+  int saved = errno;
+  if (!stdinput) std::fclose(f);
+  if (failed) error = "cannot read " + (stdinput ? std::string("standard input") : name) + ": " + std::strerror(saved);
+  return !failed;
+}
+
+void ReportWarnings(const preview::PageModel& model) {
+  for (size_t i = 0; i < model.warnings.size() && i < kWarningsShown; ++i)
+    std::cerr << "tarvex-preview: warning at offset " << model.warnings[i].offset << ": " << model.warnings[i].text
+              << "\n";
+  if (model.warnings.size() > kWarningsShown)
+    std::cerr << "tarvex-preview: " << model.warnings.size() - kWarningsShown
+              << " more warnings; --explain lists them all\n";
+}
+
+std::vector<preview::OutputFile> Render(const preview::CommandLine& cl, const preview::PageModel& model) {
+  if (cl.kind == preview::OutputKind::kPdf) return {{cl.output, preview::RenderPdf(model)}};
+  std::vector<preview::OutputFile> files;
+  for (size_t page = 0; page < model.pages.size(); ++page)
+    files.push_back({preview::PageFileName(cl.output, page + 1), preview::RenderPng(model, page, cl.dpi)});
+  return files;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  auto parsed = preview::ParseCommandLine(args);
+  if (auto* message = std::get_if<std::string>(&parsed)) {
+    std::cerr << "tarvex-preview: " << *message << "\n" << preview::UsageText();
+    return kUsageError;
+  }
+  const preview::CommandLine& cl = std::get<preview::CommandLine>(parsed);
+  if (cl.help) {
+    std::cout << preview::UsageText();
+    return 0;
+  }
+
+  std::string stream, error;
+  if (!ReadInput(cl.input, stream, error)) return Fail(error);
+
+  preview::Listing listing;
+  preview::PageModel model = cl.explain ? preview::Interpret(stream, cl.options, listing)
+                                        : preview::Interpret(stream, cl.options);
+  if (cl.explain) std::cout << preview::FormatListing(stream, listing, model, preview::Traits(cl.options.profile));
+  if (cl.output.empty()) return 0;
+  if (!cl.explain) ReportWarnings(model);
+
+  if (model.pages.empty()) return Fail("nothing to draw: the stream prints no page");
+  if (cl.kind == preview::OutputKind::kPng && model.pages.size() > 1 && cl.output.find("%d") == std::string::npos)
+    return Fail("the document has " + std::to_string(model.pages.size()) + " pages: the PNG name needs %d for the page number");
+  try {
+    error = preview::WriteFiles(Render(cl, model));
+  } catch (const preview::RenderError& e) {
+    error = e.what();
+  }
+  preview::ReleaseFontCaches();
+  if (!error.empty()) return Fail(error);
+  return 0;
+}

@@ -1,0 +1,187 @@
+#include "preview/painter.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+
+#include "console/cp437.h"
+#include "preview/render.h"
+
+namespace preview {
+namespace {
+
+// The look of a character cell, in 1/1080 inch: the em of a character 10 points high, its baseline
+// 8 points below the top of the print line; bold is struck again 1/120 inch to the right, double strike
+// again 1/216 inch lower.
+constexpr double kEm = 150;
+constexpr double kBaseline = 120;
+constexpr double kSuperscriptBaseline = 80;
+constexpr double kSubscriptBaseline = 145;
+constexpr double kScriptScale = 2.0 / 3.0;
+constexpr double kBoldShift = 9;
+constexpr double kStrikeShift = 5;
+constexpr double kProportionalEm = 126;  // the proportional widths are 1/14 em steps of 1/120 inch
+constexpr double kUnderlineBelowTop = 136;
+constexpr double kUnderlineThickness = 10;
+constexpr double kMeasureSize = 1000;
+
+constexpr const char* kMonoFamily = "DejaVu Sans Mono";
+constexpr const char* kSansFamily = "DejaVu Sans";
+
+struct RunKey {
+  int32_t y;
+  uint16_t attrs;
+  int32_t width;  // 0 for proportional runs, whose glyphs differ in width
+  bool operator==(const RunKey&) const = default;
+};
+
+RunKey KeyOf(const Glyph& g) { return {g.y, g.attrs, (g.attrs & attr::kProportional) ? 0 : g.width}; }
+
+}  // namespace
+
+Painter::Painter() {
+  options_ = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
+  cairo_matrix_t size, identity;
+  cairo_matrix_init_scale(&size, kMeasureSize, kMeasureSize);
+  cairo_matrix_init_identity(&identity);
+  for (int i = 0; i < kFaceCount; ++i) {
+    const char* family = i < kSans ? kMonoFamily : kSansFamily;
+    cairo_font_slant_t slant = (i % 2) ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL;
+    faces_[i].face = cairo_toy_font_face_create(family, slant, CAIRO_FONT_WEIGHT_NORMAL);
+    faces_[i].measure = cairo_scaled_font_create(faces_[i].face, &size, &identity, options_);
+  }
+  monoAdvance_ = Advance(faces_[kMono], GlyphIndex(faces_[kMono], U'M'));
+  if (monoAdvance_ <= 0) monoAdvance_ = 0.6;
+}
+
+Painter::~Painter() {
+  for (Face& f : faces_) {
+    cairo_scaled_font_destroy(f.measure);
+    cairo_font_face_destroy(f.face);
+  }
+  cairo_font_options_destroy(options_);
+}
+
+unsigned long Painter::GlyphIndex(Face& face, char32_t ch) {
+  auto found = face.glyphs.find(ch);
+  if (found != face.glyphs.end()) return found->second;
+  std::string utf8;
+  console::AppendUtf8(utf8, ch);
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  unsigned long index = 0;
+  if (cairo_scaled_font_text_to_glyphs(face.measure, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs,
+                                       &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+      count > 0)
+    index = glyphs[0].index;
+  cairo_glyph_free(glyphs);
+  face.glyphs.emplace(ch, index);
+  return index;
+}
+
+double Painter::Advance(Face& face, unsigned long glyph) {
+  auto found = face.advances.find(glyph);
+  if (found != face.advances.end()) return found->second;
+  cairo_glyph_t g{glyph, 0, 0};
+  cairo_text_extents_t extents;
+  cairo_scaled_font_glyph_extents(face.measure, &g, 1, &extents);
+  double advance = extents.x_advance / kMeasureSize;
+  face.advances.emplace(glyph, advance);
+  return advance;
+}
+
+// One cairo text call for a run of glyphs that share a line, attributes and (unless proportional) width;
+// bold and double strike add impressions as filled outlines, so that the text is there once.
+void Painter::PaintRun(cairo_t* cr, const Glyph* run, size_t count) {
+  const Glyph& first = run[0];
+  uint16_t a = first.attrs;
+  bool proportional = a & attr::kProportional;
+  Face& face = faces_[(proportional ? kSans : kMono) + ((a & attr::kItalic) ? 1 : 0)];
+  double height = (a & attr::kDoubleHeight) ? 2 : 1;
+  bool script = a & (attr::kSuperscript | attr::kSubscript);
+  double sy = kEm * height * (script ? kScriptScale : 1);
+  double sx = proportional ? kProportionalEm * ((a & attr::kDoubleWidth) ? 2 : 1) : first.width / monoAdvance_;
+  double baseline = (a & attr::kSuperscript)  ? kSuperscriptBaseline
+                    : (a & attr::kSubscript) ? kSubscriptBaseline
+                                             : kBaseline;
+  baseline = first.y + baseline * height;
+
+  glyphBuffer_.clear();
+  clusterBuffer_.clear();
+  textBuffer_.clear();
+  for (size_t i = 0; i < count; ++i) {
+    const Glyph& g = run[i];
+    char32_t ch = PrintedChar(g);
+    unsigned long index = GlyphIndex(face, ch);
+    double x = g.x;
+    if (proportional) x += (g.width - Advance(face, index) * sx) / 2;
+    glyphBuffer_.push_back({index, x, baseline});
+    size_t before = textBuffer_.size();
+    console::AppendUtf8(textBuffer_, ch);
+    clusterBuffer_.push_back({static_cast<int>(textBuffer_.size() - before), 1});
+  }
+  cairo_set_font_face(cr, face.face);
+  cairo_matrix_t matrix;
+  cairo_matrix_init_scale(&matrix, sx, sy);
+  cairo_set_font_matrix(cr, &matrix);
+  cairo_set_font_options(cr, options_);
+  int n = static_cast<int>(glyphBuffer_.size());
+  cairo_show_text_glyphs(cr, textBuffer_.data(), static_cast<int>(textBuffer_.size()), glyphBuffer_.data(), n,
+                         clusterBuffer_.data(), n, static_cast<cairo_text_cluster_flags_t>(0));
+
+  bool bold = a & attr::kBold, strike = a & attr::kDoubleStrike;
+  if (!bold && !strike) return;
+  const double shifts[3][2] = {{bold ? kBoldShift : 0, strike ? kStrikeShift : 0},
+                               {bold ? kBoldShift : 0, 0},
+                               {0, strike ? kStrikeShift : 0}};
+  int impressions = bold && strike ? 3 : 1;
+  for (int i = 0; i < impressions; ++i) {
+    cairo_save(cr);
+    cairo_translate(cr, shifts[i][0], shifts[i][1]);
+    cairo_glyph_path(cr, glyphBuffer_.data(), n);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+}
+
+void Painter::PaintRules(cairo_t* cr, const Page& page) {
+  if (page.underlines.empty()) return;
+  for (const Rule& r : page.underlines)
+    cairo_rectangle(cr, r.x0, r.y + kUnderlineBelowTop, r.x1 - r.x0, kUnderlineThickness);
+  cairo_fill(cr);
+}
+
+void Painter::PaintImages(cairo_t* cr, const Page& page, const PageModel& model) {
+  if (page.images.empty()) return;
+  double radius = model.dotDiameter / 2.0;
+  for (const BitImage& image : page.images)
+    for (int32_t column = 0; column < image.columns; ++column)
+      for (int32_t pin = 0; pin < image.pins; ++pin)
+        if (image.Dot(column, pin)) {
+          cairo_new_sub_path(cr);
+          cairo_arc(cr, image.DotX(column), image.DotY(pin), radius, 0, 2 * M_PI);
+        }
+  cairo_fill(cr);
+}
+
+void ReleaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+void Painter::Paint(cairo_t* cr, const Page& page, const PageModel& model) {
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  const std::vector<Glyph>& glyphs = page.glyphs;
+  size_t start = 0;
+  for (size_t i = 1; i <= glyphs.size(); ++i) {
+    if (i < glyphs.size() && KeyOf(glyphs[i]) == KeyOf(glyphs[start])) continue;
+    if (i > start) PaintRun(cr, &glyphs[start], i - start);
+    start = i;
+  }
+  PaintRules(cr, page);
+  PaintImages(cr, page, model);
+}
+
+}  // namespace preview

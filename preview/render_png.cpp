@@ -1,0 +1,47 @@
+#include <cmath>
+
+#include "preview/painter.h"
+#include "preview/render.h"
+
+namespace preview {
+namespace {
+
+constexpr int64_t kMostPixels = 100'000'000;
+
+cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+int Pixels(int32_t distance, int dpi) { return static_cast<int>(std::ceil(static_cast<double>(distance) * dpi / kInch)); }
+
+}  // namespace
+
+std::string RenderPng(const PageModel& model, size_t pageIndex, int dpi) {
+  if (pageIndex >= model.pages.size()) throw RenderError("PNG: no page " + std::to_string(pageIndex + 1));
+  if (dpi < kMinDpi || dpi > kMaxDpi) throw RenderError("PNG: resolution out of range");
+  const Page& page = model.pages[pageIndex];
+  int width = Pixels(model.width, dpi), height = Pixels(page.length, dpi);
+  if (static_cast<int64_t>(width) * height > kMostPixels)
+    throw RenderError("PNG: a page of " + std::to_string(width) + " x " + std::to_string(height) +
+                      " pixels is too large; choose a lower --dpi");
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  double scale = static_cast<double>(dpi) / kInch;
+  cairo_scale(cr, scale, scale);
+  {
+    Painter painter;
+    painter.Paint(cr, page, model);
+  }
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  std::string out;
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png_stream(surface, Append, &out);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) throw RenderError(std::string("PNG: ") + cairo_status_to_string(status));
+  return out;
+}
+
+}  // namespace preview
