@@ -82,27 +82,46 @@ void Startup(Program& p, std::string_view commandTail) {
   // The printer channel never breaks lines of its own: every byte goes out as produced.
 }
 
-void MainLoopStep(Program& p) {
+namespace {
+
+// The turn itself: no trap.
+void Turn(Program& p) {
+  PrepareCursor(p);
+  ShowStatus(p);
+  auto& screen = p.con.screen();
+  ShowCursorAt(p, p.cursor.cursorRow, p.cursor.screenCol);
+  screen.cursorShape = p.settings.insertMode ? console::CursorShape::Underline : console::CursorShape::Block;
+  DispatchKey(p, ReadKey(p, false));
+}
+
+// The turn, with an index or length error inside it turned into failure 201 for the general trap.
+void TurnWithIndexErrorsTrapped(Program& p) {
   try {
-    PrepareCursor(p);
-    ShowStatus(p);
-    auto& screen = p.con.screen();
-    ShowCursorAt(p, p.cursor.cursorRow, p.cursor.screenCol);
-    screen.cursorShape = p.settings.insertMode ? console::CursorShape::Underline : console::CursorShape::Block;
-    DispatchKey(p, ReadKey(p, false));
+    Turn(p);
+  } catch (const std::logic_error& error) {
+    throw console::Failure(console::failure::kRangeError, error.what());
+  }
+}
+
+}  // namespace
+
+void MainLoopStep(Program& p, IndexErrors indexErrors) {
+  try {
+    // With Fatal there must be no handler for std::logic_error on this path: catching it, even to throw it
+    // again, would unwind the stack that shows where it came from.
+    if (indexErrors == IndexErrors::Fatal)
+      Turn(p);
+    else
+      TurnWithIndexErrorsTrapped(p);
   } catch (const console::Failure& failure) {
     GeneralTrap(p, failure.number());
   } catch (const std::bad_alloc&) {
     GeneralTrap(p, console::failure::kOutOfMemory);
-  } catch (const std::logic_error&) {
-    // An index or length out of range inside a command: reported like any failure, so that the document
-    // in memory survives it and can still be saved.
-    GeneralTrap(p, console::failure::kRangeError);
   }
 }
 
-void MainLoop(Program& p) {
-  while (!p.session.quit) MainLoopStep(p);
+void MainLoop(Program& p, IndexErrors indexErrors) {
+  while (!p.session.quit) MainLoopStep(p, indexErrors);
 }
 
 }  // namespace tarvex

@@ -30,7 +30,7 @@ Harness::Harness(std::string_view config, std::map<std::string, std::string> ext
 
 void Harness::RunMainLoop() {
   try {
-    tarvex::MainLoop(p);
+    tarvex::MainLoop(p, indexErrors);
   } catch (const console::ScriptEnd&) {
   }
 }

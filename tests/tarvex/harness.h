@@ -10,6 +10,7 @@
 #include "console/headless.h"
 #include "console/printer.h"
 #include "tarvex/frame/program.h"
+#include "tarvex/frame/startup.h"
 #include "tests/support/cp437_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -50,6 +51,9 @@ class Harness {
   tarvex::MenuState menus;
   tarvex::Pen pen;
   tarvex::Program p;
+  // An index or length error inside a command ends the test run at the throw (tests of the trap itself
+  // set Trapped, as users run).
+  tarvex::IndexErrors indexErrors = tarvex::IndexErrors::Fatal;
 
  private:
   void RunMainLoop();

@@ -1,7 +1,13 @@
 // The error box, the general trap and the file-operation trap.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 #include "console/failure.h"
 #include "console/headless.h"
@@ -121,6 +127,7 @@ TEST(GeneralTrap, AFailureInsideTheTrapDoesNotHang) {
 TEST(GeneralTrap, AnIndexOutOfRangeInsideACommandIsReportedAndTheDocumentKept) {
   Harness shown, after;
   for (Harness* h : {&shown, &after}) {
+    h->indexErrors = tarvex::IndexErrors::Trapped;  // as users run it
     h->Start();
     h->doc.lines[1] = "keep me";
     h->con.onRun = [](const std::string&) -> int { throw std::out_of_range("a command indexed past a line"); };
@@ -130,6 +137,39 @@ TEST(GeneralTrap, AnIndexOutOfRangeInsideACommandIsReportedAndTheDocumentKept) {
   after.Run("Shift-F2 Esc End");  // the box closes and editing goes on
   EXPECT_EQ(after.doc.lines[1], "keep me");
   EXPECT_EQ(after.cursor.cursorCol, 8);
+}
+
+// Run only as a child of the test below: an index error inside a command, with the trap as the tests have it.
+TEST(IndexErrors, DISABLED_RaisedInsideACommand) {
+  Harness h;
+  h.Start();
+  h.con.onRun = [](const std::string&) -> int { throw std::out_of_range("indexed past a line"); };
+  h.Run("Shift-F2");
+  ADD_FAILURE() << "the run went on after the index error";
+}
+
+// In the tests an index or length error is not trapped: it ends the run at the throw, and the stack printed
+// still holds the frames between the command and the test.
+TEST(IndexErrors, EndTheTestRunWithTheStackOfTheThrow) {
+  const std::string command = "/proc/" + std::to_string(getpid()) +
+                              "/exe --gtest_also_run_disabled_tests"
+                              " --gtest_filter=IndexErrors.DISABLED_RaisedInsideACommand 2>&1";
+  FILE* child = popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr);
+  std::string output;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, child)) > 0;) output.append(buffer, n);
+  const int status = pclose(child);
+  SCOPED_TRACE(output);
+  const bool aborted = (WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) ||
+                       (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGABRT);
+  EXPECT_TRUE(aborted) << "status " << status;
+  EXPECT_NE(output.find("[ RUN      ] IndexErrors.DISABLED_RaisedInsideACommand"), std::string::npos);
+  EXPECT_NE(output.find("indexed past a line"), std::string::npos);
+  EXPECT_NE(output.find("Stack at the throw"), std::string::npos);
+  EXPECT_NE(output.find("MainLoopStep"), std::string::npos);  // not unwound: the main loop is still there
+  EXPECT_EQ(output.find("UNDOCUMENTED"), std::string::npos);
+  EXPECT_EQ(output.find("went on after"), std::string::npos);
 }
 
 TEST(FileOperationTrap, ShowsItsOwnMessageAndEndsTheOperation) {
