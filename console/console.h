@@ -19,7 +19,7 @@ class Console {
   const Screen& screen() const { return screen_; }
 
   // Shows the screen as it now is, then waits for the next key.
-  // Throws InputClosed when the keyboard is gone.
+  // Throws InputClosed when the keyboard is gone, Terminated when a signal asked the program to end.
   virtual Key ReadKey() = 0;
   // The PC keyboard's shift-state byte (bit 0 right Shift, bit 1 left Shift, bit 2 Ctrl, bit 3 Alt) as far
   // as the keyboard tells it, for the key read last.

@@ -43,4 +43,15 @@ class InputClosed : public std::runtime_error {
   InputClosed() : std::runtime_error("console input closed") {}
 };
 
+// A signal asked the program to end (hang-up, SIGTERM, SIGINT from outside, ...). Like InputClosed, not a
+// Failure and caught by no trap: the program keeps what must not be lost and ends with 128 + the signal.
+class Terminated : public std::runtime_error {
+ public:
+  explicit Terminated(int signal) : std::runtime_error("ended by a signal"), signal_(signal) {}
+  int signal() const { return signal_; }
+
+ private:
+  int signal_;
+};
+
 }  // namespace console

@@ -1,9 +1,13 @@
 #include "console/headless.h"
 
+#include <signal.h>
+
 #include <array>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "console/failure.h"
 
 namespace console {
 
@@ -43,6 +47,30 @@ constexpr std::array kNamedKeys = {
     NamedKeyEntry{"F11", Extended(scan::kF11)},
     NamedKeyEntry{"F12", Extended(scan::kF12)},
 };
+
+struct SignalName {
+  std::string_view name;
+  int signal;
+};
+
+// The signals a script may play ("Signal-HUP"): those that end a program when sent from outside.
+constexpr std::array kSignalNames = {
+    SignalName{"HUP", SIGHUP},   SignalName{"INT", SIGINT},       SignalName{"QUIT", SIGQUIT},
+    SignalName{"TERM", SIGTERM}, SignalName{"USR1", SIGUSR1},     SignalName{"USR2", SIGUSR2},
+    SignalName{"ALRM", SIGALRM}, SignalName{"VTALRM", SIGVTALRM}, SignalName{"PROF", SIGPROF},
+    SignalName{"XCPU", SIGXCPU}, SignalName{"PIPE", SIGPIPE},
+};
+
+// "Signal-" and a name of kSignalNames: the signal; 0 for any other token.
+int ScriptSignal(std::string_view token) {
+  constexpr std::string_view kPrefix = "Signal-";
+  if (token.substr(0, kPrefix.size()) != kPrefix) return 0;
+  token.remove_prefix(kPrefix.size());
+  for (const auto& entry : kSignalNames) {
+    if (entry.name == token) return entry.signal;
+  }
+  return 0;
+}
 
 // "F1".."F10" with an optional "Shift-", "Ctrl-" or "Alt-" in front.
 bool FunctionKey(std::string_view name, Key& key) {
@@ -112,7 +140,9 @@ void HeadlessConsole::Keys(std::string_view script) {
     if (end == std::string_view::npos) end = script.size();
     std::string_view token = script.substr(i, end - i);
     Key key;
-    if (NamedKey(token, key)) {
+    if (const int signal = ScriptSignal(token); signal != 0) {
+      Signal(signal);
+    } else if (NamedKey(token, key)) {
       const bool ctrlLetter = token.size() == 6 && token.substr(0, 5) == "Ctrl-";
       Push(key, ctrlLetter ? shift::kCtrl : ShiftFlagsOf(key));
     } else {
@@ -130,10 +160,14 @@ void HeadlessConsole::Push(Key key) { Push(key, ShiftFlagsOf(key)); }
 
 void HeadlessConsole::Push(Key key, uint8_t shiftFlags) { keys_.push_back(Keystroke{key, shiftFlags}); }
 
+void HeadlessConsole::Signal(int signal) { keys_.push_back(Keystroke{Key{}, 0, signal}); }
+
 Key HeadlessConsole::ReadKey() {
   if (onShow) onShow(screen());
   if (keys_.empty()) throw ScriptEnd();
   const Keystroke stroke = keys_.front();
+  // The signal stays at the head: as on the terminal, every later key wait reports it again.
+  if (stroke.signal != 0) throw Terminated(stroke.signal);
   keys_.pop_front();
   ++keysRead;
   lastShiftFlags_ = stroke.shiftFlags;

@@ -29,9 +29,12 @@ class HeadlessConsole : public Console {
  public:
   // Keys by name, separated by blanks: "Esc F B O", "Shift-F2", "Enter", "Space", "Ctrl-Left", "Alt-F1",
   // "F1".."F12", "Up", "PgDn", "Ctrl-PgUp", "Ins", "Del", "Tab", "Bksp", "Home", "End", "Ctrl-A".. (typed
-  // with Ctrl held, so "Ctrl-M" is 13 with Ctrl where "Enter" is 13 without), "#130" (a character code).
-  // Any other token types its characters one by one.
+  // with Ctrl held, so "Ctrl-M" is 13 with Ctrl where "Enter" is 13 without), "#130" (a character code),
+  // "Signal-HUP", "Signal-TERM", "Signal-INT", ... (see Signal). Any other token types its characters one by one.
   void Keys(std::string_view script);
+  // A signal that asks the program to end, at this place in the script: ReadKey throws Terminated{signal}
+  // there, as the terminal's does, and the keys after it stay unread.
+  void Signal(int signal);
   // Types the text as it stands (blanks included), one key per byte.
   void Text(std::string_view cp437);
   // One key; the shift state it comes with is what the key shows (ShiftFlagsOf) unless given.
@@ -65,6 +68,7 @@ class HeadlessConsole : public Console {
   struct Keystroke {
     Key key;
     uint8_t shiftFlags;
+    int signal = 0;  // not 0: no key, the signal that ends the program
   };
   std::deque<Keystroke> keys_;
   uint8_t lastShiftFlags_ = 0;

@@ -195,11 +195,19 @@ bool g_atexitInstalled = false;
 
 constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?7l\x1b[?25l";  // alternate screen, no autowrap, no cursor
 
-constexpr int kTermSignals[] = {SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals whose default action ends the program and that come from outside: each is reported to the program
+// at its next key wait (Terminated), so that it can keep its work before it ends. SIGXFSZ is not among them:
+// a program ignores it so that a file that outgrows a limit fails its write instead.
+constexpr int kEndSignals[] = {SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
+                               SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE, SIGIO,   SIGSTKFLT, SIGPWR};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int kNoticeSignals[] = {SIGWINCH, SIGCONT};
-constexpr int kAllSignals[] = {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGWINCH, SIGCONT, SIGTSTP};
-struct sigaction g_oldActions[std::size(kAllSignals)];
+constexpr int kStopSignals[] = {SIGTSTP};
+struct sigaction g_oldActions[NSIG];
+bool g_installed[NSIG];
+
+// The first ending signal since the terminal was opened (0: none). It stays set: the program is ending.
+volatile sig_atomic_t g_endSignal = 0;
 
 // Async-signal-safe: only write() and tcsetattr().
 void RestoreTerminalNow() {
@@ -219,9 +227,26 @@ void RestoreTerminalNow() {
   g_active = 0;
 }
 
-void OnTermSignal(int sig) {
-  RestoreTerminalNow();
-  _exit(128 + sig);
+void WakeKeyWait(char c) {
+  if (g_signalPipe[1] >= 0) {
+    ssize_t ignored = write(g_signalPipe[1], &c, 1);
+    (void)ignored;
+  }
+}
+
+// The first ending signal is only noted, and the key wait woken: the program ends there, outside the handler.
+// A second one ends it at once, the terminal given back first. A hang-up after a hang-up is not a second
+// signal: the terminal and the program behind it (an emulator, sshd) often both send one.
+void OnEndSignal(int sig) {
+  const int saved = errno;
+  const int first = g_endSignal;
+  if (first != 0 && !(first == SIGHUP && sig == SIGHUP)) {
+    RestoreTerminalNow();
+    _exit(128 + sig);
+  }
+  if (first == 0) g_endSignal = sig;
+  WakeKeyWait('E');
+  errno = saved;
 }
 
 // Installed with SA_RESETHAND | SA_NODEFER: the raise below takes the default action (a core dump) at once.
@@ -233,11 +258,7 @@ void OnCrashSignal(int sig) {
 
 void OnNoticeSignal(int sig) {
   const int saved = errno;
-  const char c = sig == SIGWINCH ? 'W' : 'C';
-  if (g_signalPipe[1] >= 0) {
-    ssize_t ignored = write(g_signalPipe[1], &c, 1);
-    (void)ignored;
-  }
+  WakeKeyWait(sig == SIGWINCH ? 'W' : 'C');
   errno = saved;
 }
 
@@ -324,7 +345,7 @@ struct TerminalConsole::Impl {
       : fd(ttyFd), linuxConsole(linuxVt), decoderOptions(options), decoder(options), renderer(render) {}
 
   void WriteOrThrow(std::string_view bytes) {
-    if (!WriteAll(fd, bytes)) throw InputClosed();
+    if (!WriteAll(fd, bytes)) ThrowClosed();
   }
 
   void EnterRawMode() {
@@ -377,6 +398,7 @@ struct TerminalConsole::Impl {
     if (!frame.empty()) WriteOrThrow(frame);
   }
 
+  // The signal pipe: 'W' a resize, 'C' a continue after a stop, 'E' an ending signal (g_endSignal tells which).
   void HandleSignalNotices() {
     char buf[64];
     bool resized = false;
@@ -417,8 +439,16 @@ struct TerminalConsole::Impl {
     decoded.clear();
   }
 
+  // The terminal is gone. When a signal (a hang-up) came with it, the program learns of the signal.
+  [[noreturn]] static void ThrowClosed() {
+    if (g_endSignal != 0) throw Terminated(g_endSignal);
+    throw InputClosed();
+  }
+
   Key ReadKey(const Screen& screen) {
     for (;;) {
+      // Also when keys are waiting: typed before the signal, they are not to be acted on any more.
+      if (g_endSignal != 0) throw Terminated(g_endSignal);
       if (!keys.empty()) {
         Key key = keys.front();
         keys.pop_front();
@@ -433,9 +463,10 @@ struct TerminalConsole::Impl {
       const int ready = poll(fds, 2, timeout);
       if (ready < 0) {
         if (errno == EINTR) continue;
-        throw InputClosed();
+        ThrowClosed();
       }
       if (fds[1].revents & POLLIN) HandleSignalNotices();
+      if (g_endSignal != 0) continue;
       if (ready == 0) {
         decoder.Expire(NowMs(), decoded);
         TakeDecoded();
@@ -448,41 +479,51 @@ struct TerminalConsole::Impl {
           decoder.Feed(std::string_view(buf, static_cast<size_t>(n)), NowMs(), decoded);
           TakeDecoded();
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-          throw InputClosed();
+          ThrowClosed();
         }
       } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        throw InputClosed();
+        ThrowClosed();
       }
     }
   }
 
-  void InstallHandlers() {
-    for (size_t i = 0; i < std::size(kAllSignals); ++i) {
-      const int sig = kAllSignals[i];
-      struct sigaction sa {};
+  static void Install(int sig, void (*handler)(int), int flags, bool blockOthers) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sa.sa_flags = flags;
+    if (blockOthers) {
       sigfillset(&sa.sa_mask);
-      if (std::find(std::begin(kTermSignals), std::end(kTermSignals), sig) != std::end(kTermSignals)) {
-        sa.sa_handler = OnTermSignal;
-      } else if (std::find(std::begin(kCrashSignals), std::end(kCrashSignals), sig) != std::end(kCrashSignals)) {
-        sa.sa_handler = OnCrashSignal;
-        sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-      } else if (std::find(std::begin(kNoticeSignals), std::end(kNoticeSignals), sig) != std::end(kNoticeSignals)) {
-        sa.sa_handler = OnNoticeSignal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-      } else {
-        sa.sa_handler = OnStopSignal;
-        sa.sa_flags = SA_RESTART;
-      }
-      sigaction(sig, &sa, &g_oldActions[i]);
+    } else {
+      sigemptyset(&sa.sa_mask);
     }
+    if (sigaction(sig, &sa, &g_oldActions[sig]) == 0) g_installed[sig] = true;
+  }
+
+  void InstallHandlers() {
+    // An ending signal that was ignored when the program started (nohup, a background job) stays ignored.
+    auto ignored = [](int sig) {
+      struct sigaction now {};
+      return sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+    };
+    for (int sig : kEndSignals) {
+      if (!ignored(sig)) Install(sig, OnEndSignal, SA_RESTART, true);
+    }
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+      if (!ignored(sig)) Install(sig, OnEndSignal, SA_RESTART, true);
+    }
+    for (int sig : kCrashSignals) Install(sig, OnCrashSignal, SA_RESETHAND | SA_NODEFER, true);
+    for (int sig : kNoticeSignals) Install(sig, OnNoticeSignal, SA_RESTART, false);
+    for (int sig : kStopSignals) Install(sig, OnStopSignal, SA_RESTART, true);
     handlersInstalled = true;
   }
 
   void Close() {
     LeaveRawMode();
     if (handlersInstalled) {
-      for (size_t i = 0; i < std::size(kAllSignals); ++i) sigaction(kAllSignals[i], &g_oldActions[i], nullptr);
+      for (int sig = 1; sig < NSIG; ++sig) {
+        if (g_installed[sig]) sigaction(sig, &g_oldActions[sig], nullptr);
+        g_installed[sig] = false;
+      }
       handlersInstalled = false;
     }
     g_ttyFd = -1;
@@ -535,6 +576,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Environment& env) {
   Impl& impl = *console->impl_;
 
   g_ttyFd = fd;
+  g_endSignal = 0;
   g_signalPipe[0] = pipeFds[0];
   g_signalPipe[1] = pipeFds[1];
   g_savedMode = saved;

@@ -63,12 +63,16 @@ uint8_t ShiftFlagsFromVt(int vtShiftState);
 
 class TerminalConsole : public Console {
  public:
-  // Opens /dev/tty, enters raw mode and installs the restoring signal handlers (SIGTERM, SIGHUP, SIGINT is
-  // not raised in raw mode; crash signals restore and re-raise). Throws std::runtime_error when there is no
-  // terminal.
+  // Opens /dev/tty, enters raw mode and installs the signal handlers. A signal that ends a program
+  // (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, ...; not SIGXFSZ) is noted and wakes the key wait, and ReadKey
+  // throws Terminated from then on; a second one gives the terminal back and ends the program at once (a
+  // repeated SIGHUP does not count). Crash signals give the terminal back and re-raise. Throws
+  // std::runtime_error when there is no terminal.
   static std::unique_ptr<TerminalConsole> Open(const Environment& env);
   ~TerminalConsole() override;  // restores the terminal
 
+  // Throws Terminated once an ending signal has come, also one that came while the program was busy (a
+  // print, a command shell): keys typed before it are not returned any more.
   Key ReadKey() override;
   // What the last key shows, and on the Linux VT the keys held now, from the console.
   uint8_t ShiftFlags() override;

@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
   } catch (const console::InputClosed&) {
     // The terminal is gone: nothing can be shown or asked any more.
     return 1;
+  } catch (const console::Terminated& ended) {
+    // Asked to end by a signal: there is no document to keep; the terminal is given back on the way out.
+    return 128 + ended.signal();
   }
   // The terminal goes back to the shell's screen; the product name stays there.
   terminal.reset();
