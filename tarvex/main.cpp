@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "console/environment.h"
@@ -9,6 +10,7 @@
 #include "console/printer.h"
 #include "console/terminal.h"
 #include "tarvex/frame/program.h"
+#include "tarvex/frame/recovery.h"
 #include "tarvex/frame/startup.h"
 
 int main(int argc, char** argv) {
@@ -42,12 +44,22 @@ int main(int argc, char** argv) {
   tarvex::Pen pen;
   tarvex::Program program{*terminal, env,    printer,      settings, modes, doc,   cursor,
                           block,     search, printerState, session,  menus, pen};
+  // Ended from outside: a changed document goes to a recovery file first, and once the terminal is the
+  // shell's again, one line says where.
+  auto endKeepingTheDocument = [&](int status) {
+    const std::string message = tarvex::RecoveryMessage(tarvex::SaveForRecovery(program));
+    terminal.reset();
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    return status;
+  };
   try {
     tarvex::Startup(program, commandTail);
     tarvex::MainLoop(program);
+  } catch (const console::Terminated& ended) {
+    return endKeepingTheDocument(128 + ended.signal());
   } catch (const console::InputClosed&) {
     // The terminal is gone: nothing can be shown or asked any more.
-    return 1;
+    return endKeepingTheDocument(1);
   }
   // The terminal goes back to the shell's screen; the farewell line stays there.
   terminal.reset();

@@ -37,6 +37,10 @@ struct Session {
   std::string loadName;                       // the file for Load text and the default for Save
   std::optional<SavedDocument> savedDocument;
   bool quit = false;                          // the quit dialogue ended the program
+  // The document as it was last loaded or saved, in the form that tells changes (recovery.h), and the name of
+  // that file; both empty before the first load or save (an empty document then counts as unchanged).
+  std::vector<std::string> storedLines;
+  std::string storedName;
 };
 
 // Every menu of the program; each remembers the item chosen or highlighted last.

@@ -9,6 +9,7 @@
 #include "tarvex/editing/screen_layout.h"
 #include "tarvex/frame/error_box.h"
 #include "tarvex/frame/messages.h"
+#include "tarvex/frame/recovery.h"
 
 namespace tarvex {
 
@@ -94,10 +95,15 @@ void LoadText(Program& p, const std::string& name) {
     PadFirstLine(p);
   });
   p.doc.lineCount = std::max(stored, 1);
+  NoteDocumentStored(p, name);
   RefreshLine(p, true);
 }
 
-bool SaveText(Program& p, const std::string& name) { return Save(p, name, false); }
+bool SaveText(Program& p, const std::string& name) {
+  if (!Save(p, name, false)) return false;
+  NoteDocumentStored(p, name);
+  return true;
+}
 
 bool AsciiSave(Program& p, const std::string& name) { return Save(p, name, true); }
 

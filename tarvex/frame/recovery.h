@@ -1,0 +1,53 @@
+// Keeping a changed document when the program is ended from outside (a signal, the terminal gone): what tells
+// a changed document from the one last loaded or saved, and the recovery file it is written to.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarvex/frame/program.h"
+
+namespace tarvex {
+
+// The document whose changes count, in the form that compares: in Line mode the document set aside, otherwise
+// the one in memory; each line without the blanks at its end, and without the empty lines at the end of the
+// document. The main loop pads every line the cursor visits with margin blanks: those are nobody's work, and
+// a document that differs only in them has nothing to lose.
+std::vector<std::string> ComparableLines(const Program& p);
+
+// After a load under `name` (also one that failed: what it read is the document now) or a save of the
+// document as it stands: from now on the document counts as unchanged until its text differs.
+void NoteDocumentStored(Program& p, const std::string& name);
+
+// The document has changes since it was last loaded or saved (before the first one: it is not empty).
+// A comparison with the copy kept at load and save time, so that no command can change the text unnoticed.
+bool DocumentModified(const Program& p);
+
+// The bytes Save text would write for the document whose changes count.
+std::string RecoveryBytes(const Program& p);
+
+// The recovery file for attempt n (0, 1, 2, ...) beside `base`: base.SAV, base.SAV.1, base.SAV.2, ...
+std::string RecoveryName(std::string_view base, int attempt);
+
+// Where the recovery file may go, in order: beside the document's file (its name resolved as a document's
+// name is), or TARVEX in the current directory for a document without one; then the same name in `home`
+// (none when `home` is empty).
+std::vector<std::string> RecoveryBases(const std::string& storedName, const std::string& home);
+
+struct RecoveryOutcome {
+  bool needed = false;  // the document had changes
+  std::string path;     // the file that holds them; empty when no place could take them
+  int error = 0;        // when `path` is empty: the errno of the last place tried
+};
+
+// Writes a changed document to a new recovery file, never over an existing one: the first name of
+// RecoveryName that does not exist yet, beside each base of RecoveryBases in turn until one can be written.
+// Nothing is written for an unchanged document.
+RecoveryOutcome SaveForRecovery(const Program& p);
+
+// The line for standard error: where the changes went, or that they could not be kept; empty when nothing
+// was needed.
+std::string RecoveryMessage(const RecoveryOutcome& outcome);
+
+}  // namespace tarvex

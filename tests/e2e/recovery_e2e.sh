@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# End-to-end: the real tarvex binary in a tmux pane, ended by signals and by losing its terminal. Every ending
+# signal gives the terminal back (modes as before, off the alternate screen); a document with changes is
+# written byte for byte to its recovery file, an unchanged one writes nothing.
+# Usage: recovery_e2e.sh path/to/tarvex
+set -uo pipefail
+
+binary=$(realpath "$1")
+work=$(mktemp -d)
+socket="tarvex-recovery-$$"
+source "$(dirname "$0")/lib.sh"
+
+mkdir -p "$work/home"
+printf 'LEFMG= 1\r\nRITMG= 78\r\n' > "$work/VARN.CFG"
+# The command shell of Shift-F2: marks its start and its end in the current directory.
+cat > "$work/shell.sh" <<SH
+#!/bin/sh
+touch "\$PWD/shell-started"
+sleep \${SHELL_SLEEP:-1}
+touch "\$PWD/shell-done"
+SH
+chmod +x "$work/shell.sh"
+
+# start DIR [ARGS...]: tarvex in DIR with the terminal modes recorded before and after; its standard error goes
+# to DIR/err unless ERR_ON_PANE is set. Waits for the working screen.
+start() {
+  local dir=$1
+  shift
+  mkdir -p "$dir"
+  rm -f "$dir/stty-before" "$dir/stty-after" "$dir/exit-status" "$dir/err"
+  local redirect="2> err"
+  [ -n "${ERR_ON_PANE:-}" ] && redirect=""
+  tm kill-session -t e2e 2>/dev/null
+  tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
+    "cd '$dir' && stty -a > stty-before; HOME='$work/home' TERM=xterm-256color VARN='$work/' VARN_LPT1='$work/LPT1.PRN' COMSPEC='$work/shell.sh' '$binary' $* $redirect; echo \$? > exit-status; stty -a > stty-after; sleep 30"
+  wait_for "Press any key to continue" || return 1
+  tm send-keys -t e2e Space
+  wait_for "[ESC] for Menu"
+}
+
+tarvex_pid() { pgrep -P "$(tm display -p -t e2e '#{pane_pid}')" -f "$binary" | head -1; }
+
+# Waits up to $2 tenths of a second for a file.
+wait_file() {
+  for _ in $(seq 1 "${2:-50}"); do
+    [ -e "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# After the program ended with the pane still open: status, terminal modes and screen.
+check_ended() {
+  local dir=$1 status=$2 what=$3
+  if ! wait_file "$dir/stty-after"; then
+    fail "$what: tarvex did not end"
+    return 1
+  fi
+  [ "$(cat "$dir/exit-status")" = "$status" ] || fail "$what: exit status $(cat "$dir/exit-status"), not $status"
+  diff -q "$dir/stty-before" "$dir/stty-after" >/dev/null || fail "$what: terminal modes not restored"
+  [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "$what: still on the alternate screen"
+}
+
+# check_recovery WHAT FILE EXPECTED-BYTES-FILE
+check_recovery() {
+  if [ ! -f "$2" ]; then
+    fail "$1: no recovery file $2"
+  elif ! cmp -s "$2" "$3"; then
+    fail "$1: recovery file differs: $(od -c "$2" | head -5)"
+  fi
+}
+
+# A document with an effect code and a CP437 byte: the recovery file must hold them as they are.
+doc="$work/named"
+mkdir -p "$doc"
+printf 'caf\x82\r\ntwo\x14\x05\x14 bold\r\n' > "$doc/DOC.TXT"
+printf 'Xaf\x82\r\ntwo\x14\x05\x14 bold\r\n' > "$work/expected-doc"
+
+# SIGHUP with a change: DOC.TXT.SAV beside it, within a second, and the line naming it after the screen is back.
+ERR_ON_PANE=1 start "$doc" DOC.TXT
+tm send-keys -t e2e X
+wait_for "Xaf"
+kill -HUP "$(tarvex_pid)"
+wait_file "$doc/exit-status" 10 || fail "SIGHUP: not ended within 1 s"
+check_ended "$doc" 129 "SIGHUP"
+check_recovery "SIGHUP" "$doc/DOC.TXT.SAV" "$work/expected-doc"
+pane -J | grep -qF "tarvex: the unsaved changes were written to $doc/DOC.TXT.SAV" ||
+  fail "SIGHUP: no line naming the file on the restored screen: $(pane -J | head -3)"
+cmp -s "$doc/DOC.TXT" <(printf 'caf\x82\r\ntwo\x14\x05\x14 bold\r\n') || fail "SIGHUP: the document file changed"
+
+# Again: the first recovery file stays, the next one gets a number.
+cp "$doc/DOC.TXT.SAV" "$work/first-sav"
+start "$doc" DOC.TXT
+tm send-keys -t e2e X
+wait_for "Xaf"
+kill -HUP "$(tarvex_pid)"
+check_ended "$doc" 129 "SIGHUP again"
+check_recovery "SIGHUP again" "$doc/DOC.TXT.SAV.1" "$work/expected-doc"
+cmp -s "$doc/DOC.TXT.SAV" "$work/first-sav" || fail "an existing recovery file was overwritten"
+grep -qF "$doc/DOC.TXT.SAV.1" "$doc/err" || fail "SIGHUP again: no line naming the file: $(cat "$doc/err")"
+
+# No change (the cursor moved only): nothing is written.
+plain="$work/unchanged"
+mkdir -p "$plain"
+cp "$doc/DOC.TXT" "$plain/DOC.TXT"
+start "$plain" DOC.TXT
+tm send-keys -t e2e Down End Up
+sleep 0.2
+kill -HUP "$(tarvex_pid)"
+check_ended "$plain" 129 "SIGHUP unchanged"
+[ -z "$(ls "$plain" | grep -i '\.SAV')" ] || fail "an unchanged document was written: $(ls "$plain")"
+[ -s "$plain/err" ] && fail "an unchanged document gave a message: $(cat "$plain/err")"
+
+# The terminal closed under the program (tmux kill-session): an unnamed document goes to TARVEX.SAV here.
+gone="$work/gone"
+start "$gone"
+tm send-keys -t e2e -l "lost terminal"
+wait_for "lost terminal"
+tm kill-session -t e2e
+wait_file "$gone/TARVEX.SAV" || fail "kill-session: no TARVEX.SAV"
+for _ in $(seq 1 50); do [ -s "$gone/err" ] && break; sleep 0.1; done
+check_recovery "kill-session" "$gone/TARVEX.SAV" <(printf 'lost terminal\r\n')
+grep -qF "$gone/TARVEX.SAV" "$gone/err" || fail "kill-session: no line naming the file: $(cat "$gone/err")"
+
+# kill-pane, and a name whose directory cannot be written (it does not exist): the home directory takes it.
+start "$gone" NODIR/NEW.TXT
+wait_for "Error trying to load file"
+tm send-keys -t e2e Escape
+sleep 0.2  # a lone ESC is a key once nothing follows it
+tm send-keys -t e2e -l "new text"
+wait_for "new text"
+tm kill-pane -t e2e
+wait_file "$work/home/NEW.TXT.SAV" || fail "kill-pane: no NEW.TXT.SAV in the home directory"
+check_recovery "kill-pane" "$work/home/NEW.TXT.SAV" <(printf 'new text\r\n')
+
+# Every ending signal from outside restores the terminal and saves; the recovery files get numbers in turn.
+many="$work/signals"
+letter=0
+for sig in INT QUIT USR1 USR2 ALRM VTALRM PROF XCPU TERM PIPE; do
+  letter=$((letter + 1))
+  text="signal $sig"
+  start "$many" || continue
+  tm send-keys -t e2e -l "$text"
+  wait_for "$text"
+  kill "-$sig" "$(tarvex_pid)"
+  check_ended "$many" $((128 + $(kill -l "$sig"))) "SIG$sig"
+  named=$(sed -n 's/^.* \(\/.*\)$/\1/p' "$many/err")
+  check_recovery "SIG$sig" "${named:-$many/missing}" <(printf '%s\r\n' "$text")
+done
+[ "$(ls "$many" | grep -c '^TARVEX\.SAV')" = "$letter" ] || fail "recovery files: $(ls "$many")"
+[ -f "$many/TARVEX.SAV.9" ] || fail "numbering: no TARVEX.SAV.9: $(ls "$many")"
+
+# A signal while a command shell runs waits for the shell to end; then the document is saved.
+shell="$work/shell"
+start "$shell"
+tm send-keys -t e2e -l "in the shell"
+wait_for "in the shell"
+tm send-keys -t e2e S-F2
+wait_file "$shell/shell-started" || fail "Shift-F2 did not run the shell"
+kill -TERM "$(tarvex_pid)"
+check_ended "$shell" 143 "SIGTERM in the shell"
+[ -f "$shell/shell-done" ] || fail "SIGTERM in the shell: ended before the shell did"
+check_recovery "SIGTERM in the shell" "$shell/TARVEX.SAV" <(printf 'in the shell\r\n')
+
+# A second signal ends the program at once, without waiting for the shell or saving.
+second="$work/second"
+mkdir -p "$second"
+tm kill-session -t e2e 2>/dev/null
+tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
+  "cd '$second' && SHELL_SLEEP=5 HOME='$work/home' TERM=xterm-256color VARN='$work/' COMSPEC='$work/shell.sh' '$binary' 2> err; echo \$? > exit-status; sleep 30"
+wait_for "Press any key to continue"
+tm send-keys -t e2e Space
+wait_for "[ESC] for Menu"
+tm send-keys -t e2e -l "twice"
+wait_for "twice"
+tm send-keys -t e2e S-F2
+wait_file "$second/shell-started" || fail "Shift-F2 did not run the shell"
+pid=$(tarvex_pid)
+kill -TERM "$pid"
+sleep 0.2
+kill -TERM "$pid"
+wait_file "$second/exit-status" 10 || fail "a second signal did not end the program within 1 s"
+[ "$(cat "$second/exit-status" 2>/dev/null)" = 143 ] || fail "second signal: exit status $(cat "$second/exit-status")"
+[ -e "$second/shell-done" ] && fail "second signal: the program waited for the shell"
+[ -e "$second/TARVEX.SAV" ] && fail "second signal: saved although told to end at once"
+
+finish "recovery end-to-end checks passed"

@@ -1,0 +1,302 @@
+// The document's changes since its last load or save, and the recovery file a changed document is written to
+// when the program is ended from outside.
+#include "tarvex/frame/recovery.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "console/failure.h"
+#include "tarvex/menus/file_commands.h"
+#include "tests/support/child_process.h"
+#include "tests/tarvex/harness.h"
+
+namespace tarvex_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An effect code, a CP437 byte, a blank line inside: a recovery file must hold them all as they are.
+constexpr std::string_view kDocument = "caf\x82\r\ntwo\x14\x05\x14 bold\r\n\r\nlast\r\n";
+
+std::set<std::string> Listing(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// Screen mode, left margin 5 (every line the cursor visits is padded with margin blanks), the document
+// loaded from the command line as a user starts it: its name upper-cased and found case-insensitively.
+struct Loaded {
+  explicit Loaded(std::string_view config = "LEFMG= 5\r\n") : h(config, {{"HOME", home.path()}}) {
+    path = h.dir.Write("doc.txt", kDocument);
+    h.Start("Space", path);
+  }
+  bool Modified() const { return tarvex::DocumentModified(h.p); }
+
+  testing_support::TempDir home;
+  Harness h;
+  std::string path;
+};
+
+TEST(Modified, AnyChangeToTheTextCountsAndNothingElseDoes) {
+  struct Case {
+    std::string_view name;
+    std::string_view script;
+    bool modified;
+  };
+  const Case cases[] = {
+      {"nothing done", "", false},
+      {"moves that pad lines with margin blanks", "Down Down Down End Up Home Ctrl-PgDn Ctrl-PgUp PgDn", false},
+      {"an empty line after the last", "Ctrl-PgDn End Enter", false},
+      {"a change undone", "X Bksp", false},
+      {"menus opened and closed", "Esc O Esc Esc", false},
+      {"typing", "X", true},
+      {"a blank typed inside a line", "Down Home Space", true},
+      {"Del joins the next line", "Del", true},
+      {"F1 deletes to the end of the line", "Down Home F1", true},
+      {"Shift-F1 deletes the line", "Down Shift-F1", true},
+      {"Enter splits a line", "Down Home Enter", true},
+      {"Alt-F1 deletes the document", "Alt-F1 Y", true},
+      {"F6 centres a line", "Down F6", true},
+      {"an effect code inserted", "Esc F B O", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded f;
+    f.h.Run(c.script);
+    EXPECT_EQ(f.Modified(), c.modified);
+  }
+}
+
+TEST(Modified, LoadAndSaveClearItAndAPlainTextSaveDoesNot) {
+  Loaded f;
+  f.h.Type("X");
+  ASSERT_TRUE(f.Modified());
+  f.h.Run("Esc O F S Enter");  // Save text under the loaded name
+  EXPECT_FALSE(f.Modified());
+  EXPECT_NE(f.h.dir.Read("doc.txt"), kDocument) << "the save went elsewhere";
+
+  f.h.Type("Y");
+  ASSERT_TRUE(f.Modified());
+  ASSERT_TRUE(tarvex::AsciiSave(f.h.p, f.h.dir.File("plain.txt")));
+  EXPECT_TRUE(f.Modified()) << "the plain-text form leaves the codes out: the document is not saved";
+
+  f.h.dir.Write("other.txt", "other\r\n");
+  tarvex::LoadText(f.h.p, f.h.dir.File("other.txt"));
+  EXPECT_FALSE(f.Modified());
+  EXPECT_EQ(f.h.session.storedName, f.h.dir.File("other.txt"));
+  f.h.Run("Del");
+  EXPECT_TRUE(f.Modified());
+
+  // A load that fails leaves what it read: that is the document now, unchanged.
+  f.h.con.Keys("Esc");  // closes the error box
+  tarvex::LoadText(f.h.p, f.h.dir.File("missing.txt"));
+  EXPECT_FALSE(f.Modified());
+}
+
+TEST(Modified, ANewDocumentCountsOnceItHoldsText) {
+  Harness h("LEFMG= 5\r\n");
+  h.Start();
+  h.Run("Down Down End");
+  EXPECT_FALSE(tarvex::DocumentModified(h.p));
+  h.Type("a");
+  EXPECT_TRUE(tarvex::DocumentModified(h.p));
+  EXPECT_EQ(tarvex::RecoveryBytes(h.p), "    a\r\n");
+}
+
+TEST(Modified, InLineModeTheDocumentSetAsideCounts) {
+  Loaded changed;
+  changed.h.Type("X");
+  const std::string bytes = tarvex::RecoveryBytes(changed.h.p);
+  changed.h.Run("Esc O M T");
+  ASSERT_EQ(changed.h.modes.mode, tarvex::kLineMode);
+  changed.h.Type("typed");
+  EXPECT_TRUE(changed.Modified());
+  EXPECT_EQ(tarvex::RecoveryBytes(changed.h.p), bytes);
+  EXPECT_EQ(bytes, "caf\x82X\r\ntwo\x14\x05\x14 bold\r\n\r\nlast\r\n");
+
+  Loaded unchanged;
+  unchanged.h.Run("Esc O M T");
+  unchanged.h.Type("typed");
+  EXPECT_FALSE(unchanged.Modified()) << "the typewriter lines are printed, not kept";
+  unchanged.h.Run("Esc O M S");
+  EXPECT_FALSE(unchanged.Modified());
+}
+
+TEST(Signals, AScriptedSignalEndsTheRunWhereverTheProgramWaits) {
+  struct Case {
+    std::string_view name;
+    std::string script;
+    int signal;
+  };
+  std::string erase;  // empties the name box
+  for (int i = 0; i < 80; ++i) erase += "Bksp ";
+  const Case cases[] = {
+      {"editing", "Signal-HUP", SIGHUP},
+      {"in a menu", "Esc O Signal-TERM", SIGTERM},
+      {"in the name box", "Esc O F S Signal-INT", SIGINT},
+      {"in an error box", "Esc O F S " + erase + "/NODIR/X.TXT Enter Signal-QUIT", SIGQUIT},
+      {"in the quit dialogue", "Esc Q Signal-USR1", SIGUSR1},
+      {"in the character picker", "F2 Signal-PIPE", SIGPIPE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded f;
+    f.h.Type("X");
+    const std::string before = tarvex::RecoveryBytes(f.h.p);
+    int caught = 0;
+    try {
+      f.h.Run(c.script + " Z Z Enter");
+    } catch (const console::Terminated& ended) {
+      caught = ended.signal();
+    }
+    EXPECT_EQ(caught, c.signal);
+    EXPECT_EQ(tarvex::RecoveryBytes(f.h.p), before) << "keys after the signal were acted on";
+    // Every later key wait reports it again: the program is ending.
+    EXPECT_THROW(f.h.Run(""), console::Terminated);
+  }
+}
+
+TEST(RecoveryFile, BesideTheDocumentByteForByteAndNeverOverAnExistingFile) {
+  Loaded f;
+  f.h.Type("X");
+  const std::string expected = "caf\x82X\r\ntwo\x14\x05\x14 bold\r\n\r\nlast\r\n";
+  ASSERT_EQ(tarvex::RecoveryBytes(f.h.p), expected);
+  // The name was upper-cased from the command line; the file beside it has the name found on disk.
+  ASSERT_EQ(f.h.session.storedName, [&] {
+    std::string upper = f.path;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return upper;
+  }());
+
+  // A dangling symlink takes the first name: it is neither followed nor replaced.
+  ASSERT_EQ(symlink(f.h.dir.File("elsewhere").c_str(), f.h.dir.File("doc.txt.SAV").c_str()), 0);
+  const std::string names[] = {"doc.txt.SAV.1", "doc.txt.SAV.2"};
+  for (const std::string& name : names) {
+    const tarvex::RecoveryOutcome outcome = tarvex::SaveForRecovery(f.h.p);
+    EXPECT_TRUE(outcome.needed);
+    EXPECT_EQ(outcome.path, f.h.dir.File(name));
+    EXPECT_EQ(f.h.dir.Read(name), expected);
+    EXPECT_EQ(tarvex::RecoveryMessage(outcome), "tarvex: the unsaved changes were written to " + f.h.dir.File(name));
+  }
+  EXPECT_FALSE(fs::exists(f.h.dir.File("elsewhere")));
+  EXPECT_EQ(f.h.dir.Read("doc.txt"), kDocument);
+  struct stat st {};
+  ASSERT_EQ(stat(f.h.dir.File("doc.txt.SAV.1").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the changes may be private";
+}
+
+TEST(RecoveryFile, AnUnchangedDocumentWritesNothing) {
+  Loaded f;
+  f.h.Run("Down End Up");
+  const std::set<std::string> before = Listing(f.h.dir.path());
+  const tarvex::RecoveryOutcome outcome = tarvex::SaveForRecovery(f.h.p);
+  EXPECT_FALSE(outcome.needed);
+  EXPECT_TRUE(outcome.path.empty());
+  EXPECT_EQ(tarvex::RecoveryMessage(outcome), "");
+  EXPECT_EQ(Listing(f.h.dir.path()), before);
+  EXPECT_TRUE(Listing(f.home.path()).empty());
+}
+
+TEST(RecoveryFile, Names) {
+  EXPECT_EQ(tarvex::RecoveryName("a/DOC.TXT", 0), "a/DOC.TXT.SAV");
+  EXPECT_EQ(tarvex::RecoveryName("TARVEX", 12), "TARVEX.SAV.12");
+
+  testing_support::TempDir dir;
+  fs::create_directory(dir.File("letters"));
+  dir.Write("letters/dear.txt", "x");
+  struct Case {
+    std::string stored;
+    std::string home;
+    std::vector<std::string> bases;
+  };
+  const Case cases[] = {
+      {"", "/home/u", {"TARVEX", "/home/u/TARVEX"}},
+      {"", "/home/u/", {"TARVEX", "/home/u/TARVEX"}},
+      {"", "", {"TARVEX"}},
+      {"DOC.TXT", "/h", {"DOC.TXT", "/h/DOC.TXT"}},
+      {dir.path() + "\\LETTERS\\DEAR.TXT", "/h", {dir.File("letters/dear.txt"), "/h/dear.txt"}},
+      {dir.path() + "/LETTERS/NEW.TXT", "/h", {dir.File("letters/NEW.TXT"), "/h/NEW.TXT"}},
+      {dir.path() + "/letters/", "/h", {dir.File("letters/TARVEX"), "/h/TARVEX"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored + " | " + c.home);
+    EXPECT_EQ(tarvex::RecoveryBases(c.stored, c.home), c.bases);
+  }
+}
+
+TEST(RecoveryFile, WithoutANameInTheCurrentDirectoryThenTheHomeDirectory) {
+  struct Case {
+    std::string_view name;
+    std::string_view load;  // the document's file, under the test directory; empty: no name
+    bool homeSet;
+    std::string_view where;  // "here", "home" or "" (nowhere)
+  };
+  const Case cases[] = {
+      {"no name", "", true, "here"},
+      {"a directory that does not exist", "nodir/NEW.TXT", true, "home"},
+      {"a file in place of the directory", "plain/NEW.TXT", true, "home"},
+      {"no place at all", "nodir/NEW.TXT", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir home;
+    Harness h(kPlainConfig, c.homeSet ? std::map<std::string, std::string>{{"HOME", home.path()}}
+                            : std::map<std::string, std::string>{});
+    testing_support::InDirectory here(h.dir.path());
+    ASSERT_TRUE(here.entered());
+    h.dir.Write("plain", "a file");
+    h.Start();
+    if (!c.load.empty()) {
+      h.con.Keys("Esc");  // closes the error box
+      tarvex::LoadText(h.p, h.dir.File(c.load));
+    }
+    h.Type("kept");
+    const tarvex::RecoveryOutcome outcome = tarvex::SaveForRecovery(h.p);
+    EXPECT_TRUE(outcome.needed);
+    const std::string file = c.load.empty() ? "TARVEX.SAV" : "NEW.TXT.SAV";
+    if (c.where == "here") {
+      EXPECT_EQ(outcome.path, h.dir.File(file)) << "the line names the file in full";
+      EXPECT_EQ(h.dir.Read(file), "kept\r\n");
+    } else if (c.where == "home") {
+      EXPECT_EQ(outcome.path, home.File(file));
+      EXPECT_EQ(home.Read(file), "kept\r\n");
+    } else {
+      EXPECT_EQ(outcome.path, "");
+      EXPECT_EQ(tarvex::RecoveryMessage(outcome),
+                std::string("tarvex: the unsaved changes could not be written anywhere: ") + std::strerror(ENOENT));
+    }
+  }
+}
+
+TEST(RecoveryFile, AWriteThatFailsLeavesNoPartFileAndTriesTheNextPlace) {
+  // A file size limit of 8 bytes: the document does not fit anywhere.
+  Loaded f;
+  f.h.Type("X");
+  const std::set<std::string> before = Listing(f.h.dir.path());
+  EXPECT_EQ(testing_support::InChild(false,
+                                     [&] {
+                                       signal(SIGXFSZ, SIG_IGN);
+                                       struct rlimit limit {8, 8};
+                                       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 9;
+                                       const tarvex::RecoveryOutcome outcome = tarvex::SaveForRecovery(f.h.p);
+                                       if (!outcome.path.empty()) return 1;
+                                       return outcome.error == EFBIG ? 0 : 2;
+                                     }),
+            0);
+  EXPECT_EQ(Listing(f.h.dir.path()), before);
+  EXPECT_TRUE(Listing(f.home.path()).empty());
+}
+
+}  // namespace
+}  // namespace tarvex_test
