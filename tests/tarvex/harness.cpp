@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "tarvex/editing/effect_text.h"
 #include "tarvex/frame/startup.h"
 
 namespace tarvex_test {
@@ -30,9 +31,45 @@ Harness::Harness(std::string_view config, std::map<std::string, std::string> ext
 
 void Harness::RunMainLoop() {
   try {
-    tarvex::MainLoop(p, indexErrors);
+    if (!beforeEachTurn) {
+      tarvex::MainLoop(p, indexErrors);
+      return;
+    }
+    while (!session.quit) {
+      beforeEachTurn();
+      tarvex::MainLoopStep(p, indexErrors);
+    }
   } catch (const console::ScriptEnd&) {
   }
+}
+
+std::string Harness::BrokenInvariant() const {
+  const auto describe = [](std::string_view what, int value) {
+    return std::string(what) + " " + std::to_string(value);
+  };
+  if (doc.capacity < 1 || doc.lines.size() != static_cast<size_t>(doc.capacity) + 1)
+    return describe("capacity", doc.capacity) + " with lines " + std::to_string(doc.lines.size());
+  if (doc.lineCount < 1 || doc.lineCount > doc.capacity) return describe("lineCount", doc.lineCount);
+  for (int n = doc.lineCount + 1; n <= doc.capacity; ++n)
+    if (!doc.lines[static_cast<size_t>(n)].empty()) return describe("text after the last line in line", n);
+  const tarvex::Cursor& c = cursor;
+  if (c.currentLine < 1 || c.currentLine > doc.lineCount) return describe("currentLine", c.currentLine);
+  const int lastRow = modes.windowTop + modes.windowRows - 1;
+  if (c.cursorRow < modes.windowTop || c.cursorRow > lastRow) return describe("cursorRow", c.cursorRow);
+  if (c.cursorRow - modes.windowTop >= c.currentLine)
+    return describe("cursorRow", c.cursorRow) + " above the first line, currentLine " + std::to_string(c.currentLine);
+  const std::string& line = doc.lines[static_cast<size_t>(c.currentLine)];
+  if (c.cursorPos < 1 || c.cursorPos > static_cast<int>(line.size()) + 1)
+    return describe("cursorPos", c.cursorPos) + " in a line of " + std::to_string(line.size());
+  if (c.viewLeft < 1 || (c.viewLeft - 1) % 50 != 0) return describe("viewLeft", c.viewLeft);
+  if (c.screenCol != c.cursorCol - c.viewLeft + 2 || c.screenCol < 2 || c.screenCol > 79)
+    return describe("screenCol", c.screenCol) + " for cursorCol " + std::to_string(c.cursorCol) + ", viewLeft " +
+           std::to_string(c.viewLeft);
+  int pos = c.cursorPos;
+  if (const int column = tarvex::PositionToColumn(line, pos); column != c.cursorCol)
+    return describe("cursorCol", c.cursorCol) + " at cursorPos " + std::to_string(c.cursorPos) + " of column " +
+           std::to_string(column);
+  return {};
 }
 
 void Harness::Start(std::string_view script, std::string_view commandTail) {

@@ -2,6 +2,7 @@
 // file. Every record is created once here, in the same order as in main.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -35,6 +36,12 @@ class Harness {
   std::string Text(int row, int col, int count) const { return con.screen().Text(row, col, count); }
   uint8_t Attr(int row, int col) const { return con.screen().At(row, col).attr; }
   std::string Printed() const { return dir.Read("LPT1.PRN"); }
+  // The first invariant of the document and the cursor that does not hold, described; empty when all hold.
+  // They hold whenever the main loop waits for a key.
+  std::string BrokenInvariant() const;
+
+  // Called before every turn of the main loop when set (a test can watch the program between commands).
+  std::function<void()> beforeEachTurn;
 
   testing_support::TempDir dir;
   console::Environment env;

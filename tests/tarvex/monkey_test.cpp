@@ -1,58 +1,90 @@
 // Random keys through the whole program: nothing may crash, hang or break the document's invariants.
+//
+// The keys of a run are given to the program as one script, so that they reach into every menu, dialogue,
+// search and box; the invariants are checked each time the main loop waits for its next key. When the keys
+// end the program (the quit dialogue), it starts again on the keys that are left.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <array>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "tests/soak/random_keys.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {
 namespace {
-
-constexpr std::array<std::string_view, 44> kKeys = {
-    "a",      "b",       "Space",    "Enter",     "Bksp",      "Tab",       "Esc",       "Left",  "Right",
-    "Up",     "Down",    "Home",     "End",       "PgUp",      "PgDn",      "Ctrl-PgUp", "Ctrl-PgDn",
-    "Ctrl-Left", "Ctrl-Right", "Ins", "Del",     "F1",        "Shift-F1",  "Alt-F1",    "F2",    "F3",
-    "Shift-F3", "F4",    "F5",       "Shift-F5",  "F6",        "y",         "n",         "O",     "F",
-    "P",      "B",       "M",        "S",         "W",         "1",         "7",         "T",     "#130"};
 
 struct Config {
   std::string_view name;
   std::string_view text;
 };
 
-TEST(Monkey, RandomKeysKeepTheDocumentSound) {
-  testing_support::TempDir cwd;
-  testing_support::InDirectory inside(cwd.path());
-  ASSERT_TRUE(inside.entered());
-  const Config configs[] = {
-      {"screen", "SMODE= 3\r\nFSIZE= 100\r\nRITMG= 30\r\nTBPOS= 010,020\r\nBLDON= 027,069\r\nFFEED= 012\r\n"},
-      {"file", "SMODE= 2\r\nLEFMG= 5\r\nRITMG= 20\r\nFSIZE= 100\r\n"},
-      {"line", "SMODE= 1\r\nRITMG= 15\r\nTBPOS= 005,010\r\n"},
-  };
-  for (const Config& config : configs) {
-    for (unsigned seed = 1; seed <= 6; ++seed) {
-      SCOPED_TRACE(std::string(config.name) + " seed " + std::to_string(seed));
-      Harness h(config.text);
-      h.printer.SetStallTimeout(10);
-      h.Start();
-      std::mt19937 random(seed);
-      std::string script;
-      for (int i = 0; i < 20000 && !h.session.quit; ++i) {
-        script = kKeys[random() % kKeys.size()];
-        h.Run(script);
-        ASSERT_GE(h.doc.lineCount, 1);
-        ASSERT_LE(h.doc.lineCount, h.doc.capacity);
-        ASSERT_GE(h.cursor.currentLine, 1);
-        ASSERT_LE(h.cursor.currentLine, h.doc.lineCount);
-        ASSERT_GE(h.cursor.cursorRow, h.modes.windowTop);
-        ASSERT_LE(h.cursor.cursorRow, 22);
-        ASSERT_GE(h.cursor.cursorPos, 1);
-      }
+constexpr Config kConfigs[] = {
+    {"screen", "SMODE= 3\r\nFSIZE= 100\r\nRITMG= 30\r\nTBPOS= 010,020\r\nBLDON= 027,069\r\nFFEED= 012\r\n"},
+    {"file", "SMODE= 2\r\nLEFMG= 5\r\nRITMG= 20\r\nFSIZE= 100\r\nCHCAR= 027,082,NNN\r\n"},
+    {"line", "SMODE= 1\r\nRITMG= 15\r\nTBPOS= 005,010\r\nNLQON= 027,120,001\r\n"},
+};
+constexpr int kRunsPerConfig = 8;
+constexpr int kKeysPerRun = 5000;
 
+// Loaded at start in File and Screen mode: effect codes, a line longer than the screen, blank lines.
+constexpr std::string_view kDocument =
+    "First \x14\x05\x14line with bold\x14\x10\x14 and more words to wrap\r\n"
+    "\r\n"
+    "a line that runs on past the right edge of the screen, and on, and on, until it has passed the eightieth "
+    "column and the hundredth\r\n"
+    "  indented \x14\x1cNNN\x14 text\r\n"
+    "last\r\n";
+
+std::string Script(const std::vector<std::string_view>& keys, size_t from) {
+  std::string script;
+  for (size_t i = from; i < keys.size(); ++i) (script += keys[i]) += ' ';
+  return script;
+}
+
+TEST(Monkey, RandomKeysKeepTheDocumentSound) {
+  const RandomKeys mix;
+  for (const Config& config : kConfigs) {
+    for (unsigned seed = 1; seed <= kRunsPerConfig; ++seed) {
+      std::mt19937 random(seed);
+      std::vector<std::string_view> keys;
+      for (int i = 0; i < kKeysPerRun; ++i) keys.push_back(mix.Next(random));
+
+      size_t start = 0;  // the first key of this start of the program
+      while (start < keys.size()) {
+        SCOPED_TRACE(std::string(config.name) + " seed " + std::to_string(seed) + " from key " +
+                     std::to_string(start));
+        Harness h(config.text, {{"VARN", "./"}});
+        testing_support::InDirectory inside(h.dir.path());
+        ASSERT_TRUE(inside.entered());
+        h.dir.Write("DOC.TXT", kDocument);
+        h.printer.SetStallTimeout(10);
+
+        bool turnBegun = false;
+        std::string broken;
+        int brokenAfter = 0;  // keys read before the invariant was found broken
+        h.beforeEachTurn = [&] { turnBegun = true; };
+        h.con.onShow = [&](const console::Screen&) {
+          if (!turnBegun || !broken.empty()) return;
+          turnBegun = false;
+          broken = h.BrokenInvariant();
+          brokenAfter = h.con.keysRead;
+        };
+        // One script from the banner on, so that no box at start-up is cut short.
+        h.Start("Space " + Script(keys, start), "DOC.TXT");
+
+        // The first key read answered the banner.
+        const size_t used = static_cast<size_t>(h.con.keysRead - 1);
+        if (!broken.empty()) {
+          const size_t last = start + static_cast<size_t>(brokenAfter - 1);
+          std::string recent;
+          for (size_t i = last > start + 40 ? last - 40 : start; i < last; ++i) (recent += keys[i]) += ' ';
+          FAIL() << broken << " after key " << last << "; the keys before it: " << recent;
+        }
+        if (!h.session.quit) break;
+        start += used;
+      }
     }
   }
 }
