@@ -21,6 +21,9 @@ wait_for() {
   return 1
 }
 
+# The pid of the program under test ($binary) in the pane; never another copy running on the machine.
+program_pid() { pgrep -P "$(tm display -p -t e2e '#{pane_pid}')" -f "$binary" | head -1; }
+
 # Prints the summary and exits 1 when a check failed.
 finish() {
   if [ "$failures" -ne 0 ]; then

@@ -38,8 +38,6 @@ start() {
   wait_for "[ESC] for Menu"
 }
 
-tarvex_pid() { pgrep -P "$(tm display -p -t e2e '#{pane_pid}')" -f "$binary" | head -1; }
-
 # Waits up to $2 tenths of a second for a file.
 wait_file() {
   for _ in $(seq 1 "${2:-50}"); do
@@ -80,7 +78,7 @@ printf 'Xaf\x82\r\ntwo\x14\x05\x14 bold\r\n' > "$work/expected-doc"
 ERR_ON_PANE=1 start "$doc" DOC.TXT
 tm send-keys -t e2e X
 wait_for "Xaf"
-kill -HUP "$(tarvex_pid)"
+kill -HUP "$(program_pid)"
 wait_file "$doc/exit-status" 10 || fail "SIGHUP: not ended within 1 s"
 check_ended "$doc" 129 "SIGHUP"
 check_recovery "SIGHUP" "$doc/DOC.TXT.SAV" "$work/expected-doc"
@@ -93,7 +91,7 @@ cp "$doc/DOC.TXT.SAV" "$work/first-sav"
 start "$doc" DOC.TXT
 tm send-keys -t e2e X
 wait_for "Xaf"
-kill -HUP "$(tarvex_pid)"
+kill -HUP "$(program_pid)"
 check_ended "$doc" 129 "SIGHUP again"
 check_recovery "SIGHUP again" "$doc/DOC.TXT.SAV.1" "$work/expected-doc"
 cmp -s "$doc/DOC.TXT.SAV" "$work/first-sav" || fail "an existing recovery file was overwritten"
@@ -106,7 +104,7 @@ cp "$doc/DOC.TXT" "$plain/DOC.TXT"
 start "$plain" DOC.TXT
 tm send-keys -t e2e Down End Up
 sleep 0.2
-kill -HUP "$(tarvex_pid)"
+kill -HUP "$(program_pid)"
 check_ended "$plain" 129 "SIGHUP unchanged"
 [ -z "$(ls "$plain" | grep -i '\.SAV')" ] || fail "an unchanged document was written: $(ls "$plain")"
 [ -s "$plain/err" ] && fail "an unchanged document gave a message: $(cat "$plain/err")"
@@ -142,7 +140,7 @@ for sig in INT QUIT USR1 USR2 ALRM VTALRM PROF XCPU TERM PIPE; do
   start "$many" || continue
   tm send-keys -t e2e -l "$text"
   wait_for "$text"
-  kill "-$sig" "$(tarvex_pid)"
+  kill "-$sig" "$(program_pid)"
   check_ended "$many" $((128 + $(kill -l "$sig"))) "SIG$sig"
   named=$(sed -n 's/^.* \(\/.*\)$/\1/p' "$many/err")
   check_recovery "SIG$sig" "${named:-$many/missing}" <(printf '%s\r\n' "$text")
@@ -157,7 +155,7 @@ tm send-keys -t e2e -l "in the shell"
 wait_for "in the shell"
 tm send-keys -t e2e S-F2
 wait_file "$shell/shell-started" || fail "Shift-F2 did not run the shell"
-kill -TERM "$(tarvex_pid)"
+kill -TERM "$(program_pid)"
 check_ended "$shell" 143 "SIGTERM in the shell"
 [ -f "$shell/shell-done" ] || fail "SIGTERM in the shell: ended before the shell did"
 check_recovery "SIGTERM in the shell" "$shell/TARVEX.SAV" <(printf 'in the shell\r\n')
@@ -175,7 +173,7 @@ tm send-keys -t e2e -l "twice"
 wait_for "twice"
 tm send-keys -t e2e S-F2
 wait_file "$second/shell-started" || fail "Shift-F2 did not run the shell"
-pid=$(tarvex_pid)
+pid=$(program_pid)
 kill -TERM "$pid"
 sleep 0.2
 kill -TERM "$pid"

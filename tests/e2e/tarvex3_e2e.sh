@@ -61,7 +61,7 @@ sleep 0.2
 [ "$(pane -e)" = "$before" ] || fail "a key changed the main screen"
 
 # SIGTERM restores the terminal.
-pkill -TERM -f "^$binary " || pkill -TERM -x tarvex3
+kill -TERM "$(program_pid)"
 for _ in $(seq 1 100); do [ -f "$work/stty-after" ] && break; sleep 0.05; done
 if [ -f "$work/stty-after" ]; then
   diff -q "$work/stty-before" "$work/stty-after" >/dev/null || fail "terminal modes not restored after SIGTERM"

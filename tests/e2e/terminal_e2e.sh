@@ -67,7 +67,7 @@ wait_for "Größe é"
 [[ "$(row 1)" == *"Col:   8"* ]] || fail "status after typing: $(row 1)"
 
 # SIGTERM restores the terminal.
-pkill -TERM -f "^$binary\$" || pkill -TERM -x tarvex
+kill -TERM "$(program_pid)"
 for _ in $(seq 1 100); do [ -f "$work/stty-after" ] && break; sleep 0.05; done
 if [ -f "$work/stty-after" ]; then
   diff -q "$work/stty-before" "$work/stty-after" >/dev/null || fail "terminal modes not restored after SIGTERM"
