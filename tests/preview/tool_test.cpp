@@ -1,0 +1,132 @@
+// tarvex-preview as users run it: options, messages, exit codes, and files that are whole or not there.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "preview/cli.h"
+#include "tests/preview/stream.h"
+#include "tests/support/temp_dir.h"
+
+namespace preview_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out;  // standard output and error together
+};
+
+// Runs the program with `args` (shell words) in `dir`.
+Result Tool(const std::string& dir, const std::string& args) {
+  std::string command = "cd " + dir + " && " + std::string(TARVEX_PREVIEW) + " " + args + " 2>&1";
+  Result r{-1, {}};
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::vector<std::string> Files(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const std::string kTwoPages = "page one\fpage " + E("E") + "two\f";
+
+TEST(Tool, MistakesGiveAMessageAndAnExitStatus) {
+  testing_support::TempDir dir;
+  dir.Write("job.prn", kTwoPages);
+  dir.Write("not-a-dir", "");
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"--printer epson12 -o a.pdf job.prn", 2, "unknown printer epson12"},
+      {"--paper b5 -o a.pdf job.prn", 2, "unknown paper b5"},
+      {"-o a.ps job.prn", 2, "the output must end in .pdf or .png"},
+      {"job.prn", 2, "nothing to do"},
+      {"-o a.pdf --frobnicate job.prn", 2, "unknown option --frobnicate"},
+      {"-o a.png --dpi 5000 job.prn", 2, "--dpi takes a number"},
+      {"-o a.pdf missing.prn", 1, "cannot read missing.prn: No such file or directory"},
+      {"-o not-a-dir/a.pdf job.prn", 1, "cannot write not-a-dir/a.pdf: Not a directory"},
+      {"-o page.png job.prn", 1, "the document has 2 pages: the PNG name needs %d"},
+      {"-o a.pdf /dev/null", 1, "nothing to draw"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Result r = Tool(dir.path(), c.args);
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_NE(r.out.find("tarvex-preview: " + c.message), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(Files(dir.path()), (std::vector<std::string>{"job.prn", "not-a-dir"}));  // nothing half-written
+}
+
+TEST(Tool, WritesWholeFilesFromAFileOrStandardInput) {
+  testing_support::TempDir dir;
+  dir.Write("job.prn", kTwoPages);
+  dir.Write("out.pdf", "an older preview");
+  Result pdf = Tool(dir.path(), "--printer epson24 --paper a4 -o out.pdf job.prn");
+  EXPECT_EQ(pdf.status, 0) << pdf.out;
+  EXPECT_EQ(dir.Read("out.pdf").substr(0, 5), "%PDF-");
+  Result png = Tool(dir.path(), "-o page-%d.png --dpi 20 < job.prn");
+  EXPECT_EQ(png.status, 0) << png.out;
+  EXPECT_EQ(dir.Read("page-1.png").substr(1, 3), "PNG");
+  EXPECT_EQ(dir.Read("page-2.png").substr(1, 3), "PNG");
+  EXPECT_EQ(Files(dir.path()), (std::vector<std::string>{"job.prn", "out.pdf", "page-1.png", "page-2.png"}));
+}
+
+TEST(Tool, ExplainsAndWarns) {
+  testing_support::TempDir dir;
+  dir.Write("job.prn", "A" + E("~") + kTwoPages);
+  Result listing = Tool(dir.path(), "--explain job.prn");
+  EXPECT_EQ(listing.status, 0);
+  EXPECT_NE(listing.out.find("27 69                 ESC E    bold on"), std::string::npos) << listing.out;
+  EXPECT_NE(listing.out.find("1  warning: unknown command ESC ~"), std::string::npos) << listing.out;
+  Result drawn = Tool(dir.path(), "-o a.pdf job.prn");
+  EXPECT_EQ(drawn.status, 0);
+  EXPECT_NE(drawn.out.find("tarvex-preview: warning at offset 1: unknown command ESC ~"), std::string::npos)
+      << drawn.out;
+}
+
+TEST(CommandLine, OptionsAndPageNames) {
+  auto ok = [](std::vector<std::string_view> args) {
+    auto parsed = preview::ParseCommandLine(args);
+    EXPECT_TRUE(std::holds_alternative<preview::CommandLine>(parsed)) << std::get<std::string>(parsed);
+    return std::holds_alternative<preview::CommandLine>(parsed) ? std::get<preview::CommandLine>(parsed)
+                                                                 : preview::CommandLine{};
+  };
+  preview::CommandLine a = ok({"--printer=proprinter", "--paper", "8.5x12", "-o", "X.PDF", "in.prn"});
+  EXPECT_EQ(a.options.profile, kPP);
+  EXPECT_EQ(a.options.paper.length, 12 * 1080);
+  EXPECT_EQ(a.kind, preview::OutputKind::kPdf);
+  EXPECT_EQ(a.input, "in.prn");
+  preview::CommandLine b = ok({"--explain", "--output=p-%d.png", "--dpi=72", "-"});
+  EXPECT_TRUE(b.explain);
+  EXPECT_EQ(b.kind, preview::OutputKind::kPng);
+  EXPECT_EQ(b.dpi, 72);
+  EXPECT_EQ(b.options.profile, kE9);
+  EXPECT_EQ(b.options.paper.width, preview::kFanfold.width);
+
+  for (std::vector<std::string_view> bad : std::vector<std::vector<std::string_view>>{
+           {"-o"}, {"-o", "a%d.pdf"}, {"-o", "a%s.png"}, {"-o", "a%d%d.png"}, {"--paper", "0.5x11", "--explain"},
+           {"--paper", "8.5x", "--explain"}, {"--explain", "a", "b"}, {"--dpi", "72x", "--explain"}}) {
+    auto parsed = preview::ParseCommandLine(bad);
+    EXPECT_TRUE(std::holds_alternative<std::string>(parsed)) << bad[0];
+  }
+  EXPECT_EQ(preview::PageFileName("out-%d.png", 12), "out-12.png");
+  EXPECT_EQ(preview::PageFileName("only.png", 1), "only.png");
+}
+
+}  // namespace
+}  // namespace preview_test
