@@ -96,7 +96,7 @@ void RemoveBlock(Program& p) {
   const int n = b.endLine - b.beginLine + 1;
   const bool onEndLine = c.currentLine == b.endLine;
 
-  Line(p, b.beginLine) = Head(Line(p, b.beginLine), b.beginPos) + Tail(Line(p, b.endLine), b.endPos);
+  Line(p, b.beginLine) = Joined(Head(Line(p, b.beginLine), b.beginPos), Tail(Line(p, b.endLine), b.endPos));
   if (n > 1) {
     auto lines = doc.lines.begin();
     auto afterEnd = lines + (b.endLine + 1), afterLast = lines + (doc.lineCount + 1);
@@ -108,7 +108,7 @@ void RemoveBlock(Program& p) {
 
   const std::string& line = Line(p, b.beginLine);
   c.currentLine = b.beginLine;
-  c.cursorPos = std::min(b.beginPos, static_cast<int>(line.size()) + 1);
+  c.cursorPos = RestingPosition(line, std::min(b.beginPos, static_cast<int>(line.size()) + 1));
   int pos = c.cursorPos;
   c.cursorCol = PositionToColumn(line, pos);
 }
@@ -143,17 +143,19 @@ void PasteBlock(Program& p) {
   }
   const int at = p.cursor.currentLine, pos = p.cursor.cursorPos;
   std::string& line = Line(p, at);
+  // The pieces are joined so that an open code in one never hides the next.
   if (n == 1) {
-    line = Head(line, pos) + b.buffer[0] + Tail(line, pos);
+    line = Joined(Joined(Head(line, pos), b.buffer[0]), Tail(line, pos));
   } else {
     const std::string tail = Tail(line, pos);
-    line = Head(line, pos) + b.buffer[0];
+    line = Joined(Head(line, pos), b.buffer[0]);
     auto lines = doc.lines.begin();
     std::move_backward(lines + (at + 1), lines + (doc.lineCount + 1), lines + (doc.lineCount + n));
     for (int k = 2; k < n; ++k) Line(p, at + k - 1) = b.buffer[static_cast<size_t>(k - 1)];
-    Line(p, at + n - 1) = b.buffer[static_cast<size_t>(n - 1)] + tail;
+    Line(p, at + n - 1) = Joined(b.buffer[static_cast<size_t>(n - 1)], tail);
     doc.lineCount += n - 1;
   }
+  p.cursor.cursorPos = RestingPosition(line, pos);  // past a marker that closed an open code before the text
   RefreshLine(p, true);
 }
 

@@ -51,7 +51,10 @@ int PositionToColumn(std::string_view line, int& pos) {
   int len = Length(line);
   int head = std::clamp(pos, 0, len);
   if (line.substr(0, head).find(kEffectMarker) == std::string_view::npos) return pos;
-  if (IsMarkerAt(line, pos)) ++pos;
+  if (IsMarkerAt(line, pos)) {
+    ++pos;
+    if (IsMarkerAt(line, pos) && !InsideEffectCode(line, pos)) ++pos;  // the closing marker of an empty code
+  }
   while (pos <= len && InsideEffectCode(line, pos)) pos = SkipEffectCode(line, pos, +1);
   // Count the characters that belong to codes among positions 1 to pos.
   int codeChars = 0;
@@ -82,18 +85,52 @@ int ColumnToPosition(std::string_view line, int column) {
   }
 }
 
-CodeSpan SpanOfCode(std::string_view line, int markerPos) {
-  if (InsideEffectCode(line, markerPos)) {  // an opening marker
-    size_t close = line.find(kEffectMarker, static_cast<size_t>(markerPos));
-    int last = close == std::string_view::npos ? Length(line) : static_cast<int>(close) + 1;
-    return CodeSpan{markerPos, last};
+CodeSpan SpanOfCode(std::string_view line, int pos) {
+  if (!InsideEffectCode(line, pos)) return CodeSpan{SkipEffectCode(line, pos, -1), pos, true};  // a closing marker
+  const int first = IsMarkerAt(line, pos) ? pos : SkipEffectCode(line, pos, -1);
+  size_t close = line.find(kEffectMarker, static_cast<size_t>(first));
+  if (close == std::string_view::npos) return CodeSpan{first, Length(line), false};
+  return CodeSpan{first, static_cast<int>(close) + 1, true};
+}
+
+bool EndsInOpenCode(std::string_view line) { return InsideEffectCode(line, Length(line)); }
+
+void AppendText(std::string& line, std::string_view text) {
+  if (text.empty()) return;
+  if (EndsInOpenCode(line)) line.push_back(kEffectMarker);
+  line.append(text);
+}
+
+std::string Joined(std::string_view head, std::string_view tail) {
+  std::string out(head);
+  AppendText(out, tail);
+  return out;
+}
+
+int RestingPosition(std::string_view line, int pos) {
+  while (pos >= 1 && pos <= Length(line)) {
+    const bool inside = InsideEffectCode(line, pos);
+    if (IsMarkerAt(line, pos) && !inside) {
+      ++pos;  // a closing marker: the code ends here
+    } else if (inside && !IsMarkerAt(line, pos)) {
+      pos = SkipEffectCode(line, pos, +1);  // inside a code: to just after its closing marker, or the end
+    } else {
+      break;  // a visible character or an opening marker
+    }
   }
-  return CodeSpan{SkipEffectCode(line, markerPos, -1), markerPos};
+  return pos;
 }
 
 int WrapPoint(std::string_view line, int margin, int leftMargin) {
-  int p = ColumnToPosition(line, margin);
-  while (p >= 1 && !(p <= Length(line) && line[p - 1] == ' ')) --p;
+  const int limit = std::min(ColumnToPosition(line, margin), Length(line));
+  int p = 0;
+  bool inside = false;
+  for (int i = 1; i <= limit; ++i) {
+    if (line[static_cast<size_t>(i - 1)] == kEffectMarker)
+      inside = !inside;
+    else if (!inside && line[static_cast<size_t>(i - 1)] == ' ')
+      p = i;
+  }
   if (ColumnToPosition(line, leftMargin) > p) return 0;
   return p;
 }

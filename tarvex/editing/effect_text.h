@@ -3,7 +3,8 @@
 // A code is: the effect marker (character 20), a code byte, a payload, the marker again. Positions are
 // 1-based indexes into the stored line; display columns are 1-based indexes into the visible text, which
 // leaves every code out. A marker without a partner (only in a file from elsewhere) starts a code that runs
-// to the end of the line; every operation here terminates on such a line.
+// to the end of the line (an open code); every operation here terminates on such a line. Text is never put
+// after an open code without closing it first (AppendText, Joined): the code would hide it.
 #pragma once
 
 #include <string>
@@ -30,15 +31,25 @@ int ColumnToPosition(std::string_view line, int column);
 std::string_view EffectName(std::string_view line, int pos);
 // True when the character at pos (1-based) exists and is the marker.
 bool IsMarkerAt(std::string_view line, int pos);
-// The first and last position of the code that the marker at `markerPos` belongs to; a marker without a
-// partner starts a code that runs to the end of the line.
+// The first and last position of the code that position `pos` belongs to (one of its markers or a character
+// between them); an open code runs to the end of the line and is not `closed`.
 struct CodeSpan {
   int first;
   int last;
+  bool closed;
 };
-CodeSpan SpanOfCode(std::string_view line, int markerPos);
-// Where a line that passed `margin` is broken: the last blank at or before the margin column, or 0 when
-// there is none right of the left margin.
+CodeSpan SpanOfCode(std::string_view line, int pos);
+// True when the line's last code is open: the markers are odd in number.
+bool EndsInOpenCode(std::string_view line);
+// `text` appended to `line` so that it shows: an open code at the end is closed first (when text is added).
+void AppendText(std::string& line, std::string_view text);
+// `head` followed by `tail`, with an open code at the end of head closed first when tail is not empty.
+std::string Joined(std::string_view head, std::string_view tail);
+// Where the cursor can rest nearest to `pos` on its right: pos itself when it is a visible character, a
+// code's opening marker or past the end; from inside a code or its closing marker, just after that code.
+int RestingPosition(std::string_view line, int pos);
+// Where a line that passed `margin` is broken: the last visible blank (never one inside a code) at or before
+// the margin column, or 0 when there is none right of the left margin.
 int WrapPoint(std::string_view line, int margin, int leftMargin);
 
 }  // namespace tarvex

@@ -50,7 +50,9 @@ void DeleteEffectCode(Program& p, int dir) {
   } while (key.extended || (key.code != 'Y' && key.code != 'N'));
 
   if (key.code == 'Y') {
-    line.erase(static_cast<size_t>(span.first - 1), static_cast<size_t>(span.last - span.first + 1));
+    // An open code (a marker without a partner) is only its marker: what follows it is text that shows again.
+    const int length = span.closed ? span.last - span.first + 1 : 1;
+    line.erase(static_cast<size_t>(span.first - 1), static_cast<size_t>(length));
     if (dir < 0) p.cursor.cursorPos = span.first;
   }
   HideCursor(p);

@@ -175,8 +175,7 @@ void ReformParagraph(Program& p) {
   }
   for (int i = first + 1; i <= last; ++i) {
     TrimTrailingSpaces(joined);
-    joined.push_back(' ');
-    joined.append(WithoutLeadingSpaces(line(i)));
+    AppendText(joined, " " + std::string(WithoutLeadingSpaces(line(i))));  // in sight after an open code
   }
 
   const int countAfterJoin = doc.lineCount - (last - first);

@@ -80,10 +80,11 @@ int Find(const std::string& haystack, const std::string& text, int from) {
 // The cursor on the first character of the occurrence at (line, pos); the line on the first window row.
 void ShowOccurrence(Program& p, int line, int pos) {
   Cursor& c = p.cursor;
+  const std::string& text = p.doc.lines[static_cast<size_t>(line)];
   c.currentLine = line;
-  c.cursorPos = pos;
-  int at = pos;  // a position inside a code counts as the visible character after it
-  c.cursorCol = PositionToColumn(p.doc.lines[static_cast<size_t>(line)], at);
+  c.cursorPos = RestingPosition(text, pos);  // an occurrence inside a code: the cursor just after the code
+  int at = c.cursorPos;
+  c.cursorCol = PositionToColumn(text, at);
   c.cursorRow = p.modes.windowTop;
   RefreshLine(p, true);
 }

@@ -1,6 +1,7 @@
 #include "tarvex/editing/typing.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "tarvex/editing/effect_text.h"
 #include "tarvex/editing/line_ops.h"
@@ -66,11 +67,17 @@ void PutText(Program& p, const std::string& text, bool isTab) {
   const std::string before = line;
   const Cursor cursorBefore = c;
 
+  const bool inserted = isTab || p.settings.insertMode;
+  if (!inserted)
+    while (IsMarkerAt(line, c.cursorPos)) c.cursorPos = SkipEffectCode(line, c.cursorPos, +1);
+  if (c.cursorPos > Length(line) && EndsInOpenCode(line)) {
+    line.push_back(kEffectMarker);  // text after an open code would be hidden in it: the code is closed first
+    ++c.cursorPos;
+  }
   if (c.cursorPos > Length(line) + 1) line.resize(static_cast<size_t>(c.cursorPos - 1), ' ');
-  if (isTab || p.settings.insertMode) {
+  if (inserted) {
     line.insert(static_cast<size_t>(c.cursorPos - 1), text);
   } else {
-    while (IsMarkerAt(line, c.cursorPos)) c.cursorPos = SkipEffectCode(line, c.cursorPos, +1);
     if (c.cursorPos <= Length(line)) {
       line[static_cast<size_t>(c.cursorPos - 1)] = text[0];
     } else {
@@ -109,11 +116,13 @@ void PutText(Program& p, const std::string& text, bool isTab) {
 void JoinWithPrevious(Program& p) {
   Cursor& c = p.cursor;
   std::string& previous = p.doc.lines[static_cast<size_t>(c.currentLine - 1)];
-  std::string& current = CurrentLine(p);
-  c.cursorPos = Length(previous) + 1;
-  c.cursorCol = PositionToColumn(previous, c.cursorPos);
+  const std::string& current = CurrentLine(p);
+  const int end = Length(previous) + 1;
   size_t from = static_cast<size_t>(p.settings.leftMargin - 1);
-  if (from < current.size()) previous += current.substr(from);
+  previous = Joined(previous, from < current.size() ? std::string_view(current).substr(from) : std::string_view());
+  c.cursorPos = RestingPosition(previous, end);  // on the first character joined
+  int at = c.cursorPos;
+  c.cursorCol = PositionToColumn(previous, at);
   RemoveLine(p.doc, c.currentLine);
   --c.currentLine;
   if (c.cursorRow > p.modes.windowTop) --c.cursorRow;
@@ -171,7 +180,9 @@ void EnterKey(Program& p) {
 void BackspaceKey(Program& p) {
   Cursor& c = p.cursor;
   std::string& line = CurrentLine(p);
-  if (c.cursorPos != 1 && IsMarkerAt(line, c.cursorPos - 1)) {
+  // Just after a code: its closing marker, or the end of an open code, is before the cursor.
+  const int before = c.cursorPos - 1;
+  if (IsMarkerAt(line, before) || (before >= 1 && before <= Length(line) && InsideEffectCode(line, before))) {
     DeleteEffectCode(p, -1);
     return;
   }
@@ -190,7 +201,8 @@ void DeleteKey(Program& p) {
   std::string& line = CurrentLine(p);
   if (c.cursorPos >= Length(line) + 1) {
     if (!LineMode(p) && c.currentLine != p.doc.lineCount) {
-      line += p.doc.lines[static_cast<size_t>(c.currentLine + 1)];
+      AppendText(line, p.doc.lines[static_cast<size_t>(c.currentLine + 1)]);
+      c.cursorPos = RestingPosition(line, c.cursorPos);  // past a marker that closed an open code
       RemoveLine(p.doc, c.currentLine + 1);
       RefreshLine(p, true);
     }

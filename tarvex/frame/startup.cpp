@@ -37,7 +37,12 @@ void PrepareCursor(Program& p) {
   std::string& line = p.doc.lines[static_cast<size_t>(c.currentLine)];
   int margin = p.settings.leftMargin;
   int visible = static_cast<int>(VisibleText(line).size());
-  if (visible < margin - 1) line.append(static_cast<size_t>(margin - 1 - visible), ' ');
+  if (visible < margin - 1) {
+    // The blanks are appended in sight (an open code at the end is closed first); the cursor, which stood past
+    // the end of the text, keeps its column.
+    AppendText(line, std::string(static_cast<size_t>(margin - 1 - visible), ' '));
+    c.cursorPos = ColumnToPosition(line, c.cursorCol);
+  }
   if (c.cursorCol < margin) {
     c.cursorCol = margin;
     c.cursorPos = ColumnToPosition(line, margin);
@@ -76,8 +81,8 @@ void Startup(Program& p, std::string_view commandTail) {
   DrawScreen(p);
   if (!p.session.loadName.empty() && p.modes.mode != kLineMode) LoadText(p, p.session.loadName);
   Cursor& c = p.cursor;
-  c.cursorPos = p.settings.leftMargin;
   c.cursorCol = p.settings.leftMargin;
+  c.cursorPos = ColumnToPosition(p.doc.lines[1], c.cursorCol);  // codes before the margin column are skipped
   c.screenCol = p.settings.leftMargin + 1;
   // The printer channel never breaks lines of its own: every byte goes out as produced.
 }

@@ -85,5 +85,44 @@ TEST(EffectText, LoneMarkersNeverLoop) {
   EXPECT_EQ(EffectName(std::string("abc\x14"), 4), "NULL");
 }
 
+TEST(EffectText, RestingPlacesSpansJoinsAndWrapPointsAroundCodes) {
+  const std::string open = std::string("ab") + kEffectMarker + "cd";  // an open code from position 3 on
+  struct RestCase {
+    std::string line;
+    int pos, resting;
+  } rests[] = {{kBold, 1, 1}, {kBold, 2, 2}, {kBold, 3, 5}, {kBold, 4, 5}, {kBold, 7, 7},
+               {open, 3, 3},  {open, 4, 6},  {open, 5, 6},  {open, 6, 6}};
+  for (const RestCase& c : rests) {
+    SCOPED_TRACE(c.line + " " + std::to_string(c.pos));
+    EXPECT_EQ(RestingPosition(c.line, c.pos), c.resting);
+  }
+  struct SpanCase {
+    std::string line;
+    int pos, first, last;
+    bool closed;
+  } spans[] = {{kBold, 2, 2, 4, true}, {kBold, 3, 2, 4, true}, {kBold, 4, 2, 4, true},
+               {open, 3, 3, 5, false}, {open, 5, 3, 5, false}};
+  for (const SpanCase& c : spans) {
+    SCOPED_TRACE(c.line + " " + std::to_string(c.pos));
+    CodeSpan span = SpanOfCode(c.line, c.pos);
+    EXPECT_EQ(span.first, c.first);
+    EXPECT_EQ(span.last, c.last);
+    EXPECT_EQ(span.closed, c.closed);
+  }
+  // An empty code (two markers, as closing an open code leaves it): the cursor on it shows the column after it.
+  const std::string empty = std::string("ab") + kEffectMarker + kEffectMarker + "cd";
+  int onEmpty = 3;
+  EXPECT_EQ(PositionToColumn(empty, onEmpty), 3);
+  EXPECT_EQ(onEmpty, 5);
+  EXPECT_EQ(ColumnToPosition(empty, 3), 5);
+  EXPECT_EQ(Joined(open, "x"), open + kEffectMarker + "x");
+  EXPECT_EQ(Joined(open, ""), open);
+  EXPECT_EQ(Joined(kBold, "y"), kBold + "y");
+  // A blank inside a code is no place to break a line.
+  const std::string macro = std::string(1, kEffectMarker) + "\x18" + "027 045" + kEffectMarker;
+  EXPECT_EQ(WrapPoint("abc" + macro + "defghij", 10, 1), 0);
+  EXPECT_EQ(WrapPoint("ab cd" + macro + "efghij", 10, 1), 3);
+}
+
 }  // namespace
 }  // namespace tarvex_test
