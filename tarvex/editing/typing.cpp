@@ -113,13 +113,33 @@ void PutText(Program& p, const std::string& text, bool isTab) {
   RefreshLine(p, false);
 }
 
+// The line without its margin blanks: the blanks it begins with, up to left margin - 1 of them. Codes among
+// them stay whole; text there (typed with a smaller margin, or from a file from elsewhere) is never dropped.
+std::string WithoutMarginBlanks(std::string_view line, int leftMargin) {
+  std::string out;
+  size_t i = 0;
+  for (int column = 1; column < leftMargin && i < line.size();) {
+    if (line[i] == kEffectMarker) {
+      const size_t close = line.find(kEffectMarker, i + 1);
+      const size_t end = close == std::string_view::npos ? line.size() : close + 1;
+      out.append(line.substr(i, end - i));
+      i = end;
+    } else if (line[i] == ' ') {
+      ++i;
+      ++column;
+    } else {
+      break;
+    }
+  }
+  out.append(line.substr(i));
+  return out;
+}
+
 void JoinWithPrevious(Program& p) {
   Cursor& c = p.cursor;
   std::string& previous = p.doc.lines[static_cast<size_t>(c.currentLine - 1)];
-  const std::string& current = CurrentLine(p);
   const int end = Length(previous) + 1;
-  size_t from = static_cast<size_t>(p.settings.leftMargin - 1);
-  previous = Joined(previous, from < current.size() ? std::string_view(current).substr(from) : std::string_view());
+  previous = Joined(previous, WithoutMarginBlanks(CurrentLine(p), p.settings.leftMargin));
   c.cursorPos = RestingPosition(previous, end);  // on the first character joined
   int at = c.cursorPos;
   c.cursorCol = PositionToColumn(previous, at);

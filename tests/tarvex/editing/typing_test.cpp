@@ -157,6 +157,31 @@ TEST(Backspace, RemovesJoinsAndAsksForCodes) {
   EXPECT_EQ(h.Text(16, 2, 4), "abc ");
 }
 
+TEST(Backspace, AtTheMarginDropsOnlyTheMarginBlanksOfTheJoinedLine) {
+  struct Case {
+    std::string name, second, joined;
+  } cases[] = {
+      {"text within the margin is kept", "abcdefg", "firstabcdefg"},
+      {"the margin blanks go", "    abc", "firstabc"},
+      {"fewer blanks than the margin, then text", "  abc", "firstabc"},
+      {"a blank after text within the margin is text", "a bc", "firsta bc"},
+      {"a code among the margin blanks stays", "  " + kBoldCode + "  abc", "first" + kBoldCode + "abc"},
+      {"a code at the start stays whole", kBoldCode + "abcdefg", "first" + kBoldCode + "abcdefg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h("SMODE= 2\r\nLEFMG= 5\r\n");
+    h.Start();
+    h.doc.lines[1] = "first";
+    h.doc.lines[2] = c.second;
+    h.doc.lineCount = 2;
+    h.Run("Down Home Bksp");
+    EXPECT_EQ(Lines(h), c.joined + "|");
+    EXPECT_EQ(h.cursor.currentLine, 1);
+    EXPECT_EQ(h.cursor.cursorCol, 6);
+  }
+}
+
 TEST(Backspace, AfterACodeAsksAndNKeepsItYRemovesIt) {
   for (char answer : {'n', 'Y'}) {
     SCOPED_TRACE(answer);
