@@ -92,8 +92,9 @@ double Painter::Advance(Face& face, unsigned long glyph) {
   return advance;
 }
 
-// One cairo text call for a run of glyphs that share a line, attributes and (unless proportional) width;
-// bold and double strike add impressions as filled outlines, so that the text is there once.
+// One cairo text call for a run of glyphs that share a line, attributes and (unless proportional) width.
+// Bold and double strike add impressions of the same glyphs mapped to no text, so that a PDF's text holds
+// each character once (drawing them as outlines instead makes PDFs ten times larger and slower).
 void Painter::PaintRun(cairo_t* cr, const Glyph* run, size_t count) {
   const Glyph& first = run[0];
   uint16_t a = first.attrs;
@@ -137,11 +138,11 @@ void Painter::PaintRun(cairo_t* cr, const Glyph* run, size_t count) {
                                {bold ? kBoldShift : 0, 0},
                                {0, strike ? kStrikeShift : 0}};
   int impressions = bold && strike ? 3 : 1;
+  cairo_text_cluster_t silent = {0, n};
   for (int i = 0; i < impressions; ++i) {
     cairo_save(cr);
     cairo_translate(cr, shifts[i][0], shifts[i][1]);
-    cairo_glyph_path(cr, glyphBuffer_.data(), n);
-    cairo_fill(cr);
+    cairo_show_text_glyphs(cr, "", 0, glyphBuffer_.data(), n, &silent, 1, static_cast<cairo_text_cluster_flags_t>(0));
     cairo_restore(cr);
   }
 }

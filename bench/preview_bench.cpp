@@ -1,0 +1,62 @@
+// Print preview speed: interpreting a printer byte stream into pages, and drawing 100 pages as PDF or PNG.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "preview/interpreter.h"
+#include "preview/render.h"
+
+namespace {
+
+// A document as tarvex prints it with the epson9 example: START, then per page 6 top-margin lines, 54 lines of
+// text with a bold and an underlined word in every third line, and a form feed.
+std::string Document(int pages) {
+  const std::string esc = "\x1b";
+  std::string out = esc + "@" + esc + "t\x01" + esc + "6";
+  for (int p = 0; p < pages; ++p) {
+    for (int i = 0; i < 6; ++i) out += "\r\n";
+    for (int line = 0; line < 54; ++line) {
+      out += "    The quick brown fox jumps over the lazy dog, line ";
+      out += std::to_string(line + 1);
+      if (line % 3 == 0) out += ", " + esc + "Ebold" + esc + "F and " + esc + "-\x01underlined" + esc + "-" + '\0';
+      out += ".\r\n";
+    }
+    out += "\f";
+  }
+  return out;
+}
+
+void BM_Interpret(benchmark::State& state) {
+  std::string doc = Document(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    preview::PageModel m = preview::Interpret(doc, {});
+    benchmark::DoNotOptimize(m.pages.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(doc.size()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Interpret)->Arg(25)->Arg(50)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_RenderPdf100Pages(benchmark::State& state) {
+  preview::PageModel m = preview::Interpret(Document(100), {});
+  for (auto _ : state) {
+    std::string pdf = preview::RenderPdf(m);
+    benchmark::DoNotOptimize(pdf.data());
+    state.counters["bytes"] = static_cast<double>(pdf.size());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(m.pages.size()));
+}
+BENCHMARK(BM_RenderPdf100Pages)->Unit(benchmark::kMillisecond);
+
+void BM_RenderPng150Dpi(benchmark::State& state) {
+  preview::PageModel m = preview::Interpret(Document(1), {});
+  for (auto _ : state) {
+    std::string png = preview::RenderPng(m, 0, 150);
+    benchmark::DoNotOptimize(png.data());
+  }
+}
+BENCHMARK(BM_RenderPng150Dpi)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
