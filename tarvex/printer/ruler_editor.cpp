@@ -76,7 +76,9 @@ bool EditKey(Program& p, const KeyEvent& key) {
     case 'T': Set(ruler, column, kTabStop); break;
     case 'B': Set(ruler, column, kBell); break;
     case 'L':
-      if (column <= kLastLeftMargin && static_cast<size_t>(column) <= ruler.size()) {
+      if (column <= kLastLeftMargin) {
+        // Past the end of the ruler the mark lengthens it; everything before the mark is blank either way.
+        if (static_cast<size_t>(column) > ruler.size()) ruler.resize(static_cast<size_t>(column), ' ');
         for (int c = 1; c < column; ++c) Set(ruler, c, ' ');
         Set(ruler, column, kLeftMark);
         s.leftMargin = column;

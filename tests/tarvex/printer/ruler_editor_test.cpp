@@ -83,6 +83,28 @@ TEST(RulerEditor, MarksThatAreNotTheMarginStayWhereTheyAre) {
   EXPECT_EQ(left.settings.rightMargin, 10);
 }
 
+TEST(RulerEditor, LPastTheEndOfTheRulerSetsTheLeftMarginThere) {
+  struct Case {
+    std::string name;
+    std::string keys;  // after "Esc O T" on the ruler of RITMG= 20; ESC ends the editor
+    std::string ruler;
+    int left;
+  } cases[] = {
+      {"one column past the end", Moves("Right", 19) + "C Right L Esc", std::string(20, ' ') + "L", 21},
+      {"further on", Moves("Right", 19) + "C " + Moves("Right", 5) + "L Esc", std::string(24, ' ') + "L", 25},
+      {"at 76 nothing", Moves("Right", 19) + "C " + Moves("Right", 56) + "L Esc", "L" + Rule(19), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h("SMODE= 3\r\nRITMG= 20\r\nTBPOS= 000\r\n");
+    h.Start();
+    h.Run("Esc O T " + c.keys);
+    EXPECT_EQ(Marks(h.settings.ruler), c.ruler);
+    EXPECT_EQ(h.settings.leftMargin, c.left);
+    EXPECT_EQ(h.settings.rightMargin, 20);
+  }
+}
+
 TEST(RulerEditor, TheScreenWhileEditing) {
   Harness h("SMODE= 3\r\nLEFMG= 5\r\n");
   h.Start();
