@@ -39,7 +39,9 @@ void WordWrap(Program& p) {
   if (at == 0) {
     at = ColumnToPosition(typed, p.settings.rightMargin);
     next = MarginBlanks(p) + typed.substr(std::min(static_cast<size_t>(at - 1), typed.size()));
-    c.cursorPos = leftMargin + 1;
+    // The cursor keeps its place in the text that moved: just after the typed character, which need not be
+    // the one at the margin column (overtype far past the margin, or a left margin right of the right one).
+    c.cursorPos = c.cursorPos - at + leftMargin;
   } else {
     next = MarginBlanks(p) + typed.substr(std::min(static_cast<size_t>(at), typed.size()));
     c.cursorPos = c.cursorPos - at + leftMargin - 1;

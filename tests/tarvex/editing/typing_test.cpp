@@ -81,6 +81,28 @@ TEST(WordWrap, RightMarginTenCases) {
   }
 }
 
+TEST(WordWrap, WithoutABlankTheCursorStaysBehindTheTypedCharacter) {
+  Harness h("SMODE= 2\r\nRITMG= 10\r\n");
+  h.Start();
+  h.doc.lines[1] = "abcdefghijklmnop";
+  h.cursor.cursorPos = h.cursor.cursorCol = 15;
+  h.Type("X");  // overtype far past the margin: the line is cut at the margin column
+  EXPECT_EQ(Lines(h), "abcdefghi|jklmnXp|");
+  EXPECT_EQ(h.cursor.cursorCol, 7);
+
+  // The ruler's L one column right of the right margin: each character typed wraps the line, and none is lost.
+  Harness m("SMODE= 2\r\nRITMG= 20\r\n");
+  m.Start();
+  std::string ruler = "Esc O T ";
+  for (int i = 0; i < 19; ++i) ruler += "Right ";
+  m.Run(ruler + "C Right L Esc");
+  ASSERT_EQ(m.settings.leftMargin, 21);
+  m.Type("ab");
+  const std::string kept(19, ' ');
+  EXPECT_EQ(Lines(m), kept + "|" + kept + "|" + std::string(20, ' ') + "  ab|");
+  EXPECT_EQ(m.cursor.cursorCol, 25);
+}
+
 TEST(WordWrap, KeepsTheLeftMarginOnTheNewLine) {
   Harness h("SMODE= 3\r\nLEFMG= 3\r\nRITMG= 12\r\n");
   h.Start();
