@@ -1,12 +1,13 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD      := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
-PACKAGES   := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev tmux libcairo2-dev fonts-dejavu-core poppler-utils
+PACKAGES   := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev tmux libcairo2-dev fonts-dejavu-core poppler-utils clang libclang-rt-14-dev
 EXAMPLE    := $(CURDIR)/examples/epson9/
 EXAMPLE3   := $(CURDIR)/examples/v3/
 
-.PHONY: run run3 test deps build build-asan preview
+.PHONY: run run3 test deps build build-asan preview build-fuzz soak fuzz
 
 # Installs the Debian packages that are missing (as root), or says how to.
 deps:
@@ -29,6 +30,28 @@ build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARVEX_WERROR=ON -DTARVEX_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
+# The libFuzzer targets (fuzz/): a build of their own with clang, everything instrumented, ASan + UBSan.
+build-fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_WERROR=ON \
+	  -DTARVEX_BENCH=OFF -DTARVEX_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
+
+# KEYS random keys through tarvex from SEED, under ASan + UBSan; the first fault stops it, with a replay file.
+KEYS ?= 1000000
+SEED ?= 1
+soak: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARVEX_WERROR=ON -DTARVEX_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j$(JOBS) --target soak
+	$(ASAN_BUILD)/tests/soak/soak --keys $(KEYS) --seed $(SEED) --fault-dir $(ASAN_BUILD)
+
+# Each fuzz target for FUZZ_SECONDS; what they find stays in build-fuzz/fuzz/<target>/ (corpus, crashes).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := keys config document macro_library send_macro program config3
+fuzz: build-fuzz
+	@status=0; for t in $(FUZZ_TARGETS); do \
+	  fuzz/run.sh $(FUZZ_BUILD)/fuzz/fuzz_$$t $(FUZZ_SECONDS) fuzz/$$t/corpus $(FUZZ_BUILD)/fuzz/$$t || status=1; \
+	done; exit $$status
+
 # FILE=name passes a document to load.
 run: build
 	VARN=$${VARN:-$(EXAMPLE)} VARN_LPT1=$${VARN_LPT1:-$(CURDIR)/$(BUILD)/LPT1.PRN} $(BUILD)/tarvex $(FILE)
@@ -41,6 +64,7 @@ preview: build
 run3: build
 	VARN=$${VARN:-$(EXAMPLE3)} $(BUILD)/tarvex3 $(ARGS)
 
-test: build build-asan
+test: build build-asan build-fuzz
 	cd $(BUILD) && ctest --output-on-failure
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure
+	cd $(FUZZ_BUILD) && ctest -L fuzz --output-on-failure
