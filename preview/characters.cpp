@@ -1,4 +1,6 @@
 // Printing characters: widths, the character tables, line wrap at the right margin, underline.
+#include <algorithm>
+
 #include "preview/machine.h"
 #include "preview/proportional.h"
 
@@ -66,6 +68,7 @@ void PrintChar(Machine& m, uint8_t ch, uint16_t extra) {
   uint16_t attrs = Attributes(m) | extra;
   if (!Blank(ch)) m.CurrentPage().glyphs.push_back({s.x, s.y, ch, s.nation, attrs, width});
   if (attrs & attr::kUnderline) Underline(m, advance);
+  if (!Blank(ch) || (attrs & attr::kUnderline)) s.lowestMark = std::max(s.lowestMark, s.y);
   s.x += advance;
   s.lastAdvance = advance;
 }

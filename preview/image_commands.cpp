@@ -21,8 +21,10 @@ void PlaceImage(Machine& m, const Density& d, int32_t columns, std::string_view 
   BitImage image{m.s.x, m.s.y, d.dpi, d.pinPitch, d.pins, columns, {}};
   size_t bytes = static_cast<size_t>(columns * image.BytesPerColumn());
   image.data.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(bytes));
-  if (std::any_of(image.data.begin(), image.data.end(), [](uint8_t b) { return b != 0; }))
+  if (std::any_of(image.data.begin(), image.data.end(), [](uint8_t b) { return b != 0; })) {
+    m.s.lowestMark = std::max(m.s.lowestMark, m.s.y);
     m.CurrentPage().images.push_back(std::move(image));
+  }
   m.s.x += static_cast<int32_t>((static_cast<int64_t>(columns) * kInch + d.dpi / 2) / d.dpi);
   m.s.lastAdvance = 0;
 }

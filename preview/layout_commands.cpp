@@ -100,9 +100,8 @@ void PageLength(Machine& m, const Command& c, std::string_view p) {
     }
     m.Say("page length ", InchText(length));
   }
-  m.s.pageLength = length;
   m.s.bottomMargin = 0;
-  m.CurrentPage().length = length;
+  SetPageLength(m, length);
 }
 
 void SkipPerforation(Machine& m, const Command& c, std::string_view p) {

@@ -17,10 +17,10 @@ void ResetState(Machine& m) {
   m.s.y = kept.y;
   m.s.lineGlyphs = kept.lineGlyphs;
   m.s.lineRules = kept.lineRules;
-  m.s.pageLength = m.paper.length;
+  m.s.lowestMark = kept.lowestMark;
   m.s.rightMargin = m.paper.PrintableWidth();
   m.s.italicTable = m.profile.italicTableAtStart;
-  m.CurrentPage().length = m.s.pageLength;
+  SetPageLength(m, m.paper.length);
 }
 
 }  // namespace preview

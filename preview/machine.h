@@ -45,6 +45,7 @@ struct PrinterState {
   bool lowGlyphs = false;             // Proprinter character set 2: 3-6 and 21 print as characters
   uint8_t nation = 0;
   std::array<uint8_t, 4> imageModes = {0, 1, 2, 3};  // the ESC * densities of ESC K, L, Y, Z
+  int32_t lowestMark = -1;            // the lowest print line with a mark on this page
   // The print line so far, for CAN and BS.
   size_t lineGlyphs = 0;
   size_t lineRules = 0;
@@ -101,6 +102,9 @@ void CancelLine(Machine& m);
 // Moves the carriage to `x` when it lies within the margins; otherwise warns and stays.
 void MoveTo(Machine& m, int32_t x, std::string_view what);
 void StartLine(Machine& m);                // the carriage came back: a new print line begins
+// A new page length, from the top of the page: the page grows where marks lie below it, and a carriage
+// past it goes on to the next page.
+void SetPageLength(Machine& m, int32_t length);
 
 // Characters (characters.cpp).
 int32_t ColumnWidth(const Machine& m);     // one column of the pitch in force, for margins and tabs

@@ -18,6 +18,7 @@ void NewPage(Machine& m) {
     m.model.pages.push_back(Page{});
   }
   m.CurrentPage().length = m.s.pageLength;
+  m.s.lowestMark = -1;
 }
 
 // After the paper moved down: past the bottom margin (ESC N) the paper skips to the next top of form;
@@ -36,6 +37,12 @@ void CheckPageEnd(Machine& m) {
 }
 
 }  // namespace
+
+void SetPageLength(Machine& m, int32_t length) {
+  m.s.pageLength = length;
+  m.CurrentPage().length = std::max(length, m.s.lowestMark + 1);
+  CheckPageEnd(m);
+}
 
 void StartLine(Machine& m) {
   m.s.lineGlyphs = m.CurrentPage().glyphs.size();

@@ -220,6 +220,8 @@ TEST(Interpreter, PagesEndAtTheirLength) {
       {"ESC C cancels the skip", kE9, E("N", {6}) + E("C", {66}) + Times(60, "\n") + "B", {1, 0, 60 * kLine, k10, 0}},
       {"ESC N as long as the page warns", kE9, E("C", {6}) + E("N", {6}) + "B", {1, 0, 0, k10, 0}, 1},
       {"FF after FF leaves a blank page", kE9, "A\f\fB", {3, 0, 0, k10, 0}},
+      {"a page length above the carriage: it runs on into the next page", kE9, "\n\n\nA" + E("C", {2}) + "B",
+       {2, k10, kLine, k10, 0}},
   };
   for (const Case& c : cases) Check(c);
 
@@ -228,6 +230,9 @@ TEST(Interpreter, PagesEndAtTheirLength) {
   EXPECT_EQ(m.pages[0].length, 11 * 1080);
   EXPECT_EQ(m.pages[1].length, 12 * 1080);
   EXPECT_TRUE(m.pages[2].Empty());
+  // A page is never shorter than its marks reach.
+  EXPECT_EQ(Print(kE9, "\n\n\nA" + E("C", {2})).pages[0].length, 3 * kLine + 1);
+  EXPECT_EQ(Print(kE9, E("C", {0, 22}) + Times(100, "\n") + "A" + E("@")).pages[0].length, 100 * kLine + 1);
   EXPECT_EQ(Print(kE9, "").pages.size(), 0u);
   EXPECT_EQ(Print(kE9, "\f").pages.size(), 1u);
   preview::Options a4{kE9, *preview::PaperByName("a4")};
