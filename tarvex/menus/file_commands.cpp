@@ -31,7 +31,8 @@ bool Save(Program& p, const std::string& name, bool plainText) {
 void PadFirstLine(Program& p) {
   std::string& first = p.doc.lines[1];
   const int visible = static_cast<int>(VisibleText(first).size());
-  if (visible < p.settings.leftMargin) first.append(static_cast<size_t>(p.settings.leftMargin - 1 - visible), ' ');
+  if (visible < p.settings.leftMargin)
+    AppendText(first, std::string(static_cast<size_t>(p.settings.leftMargin - 1 - visible), ' '));
   p.cursor.cursorPos = ColumnToPosition(first, p.settings.leftMargin);
 }
 

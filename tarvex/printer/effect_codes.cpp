@@ -14,6 +14,11 @@ int InsertEffectCode(std::string& line, int pos, int codeByte, std::string_view 
   code.append(payload);
   code.push_back(kEffectMarker);
   size_t at = std::min(static_cast<size_t>(pos - 1), line.size());
+  // After an open code the new code would be read as part of it: close it first.
+  if (at == line.size() && EndsInOpenCode(line)) {
+    line.push_back(kEffectMarker);
+    at = line.size();
+  }
   line.insert(at, code);
   return SkipEffectCode(line, static_cast<int>(at) + 1, +1);
 }

@@ -100,6 +100,7 @@ TEST(LoneMarker, EveryCommandKeepsTheCursorInStepAndTheTextInSight) {
       {"search finds inside a code: the cursor after it", "", {"a^\x18" "027,045^b"}, "F5 S 045 Enter Enter x",
        "a^\x18" "027,045^x|", 1, 3},
       {"search finds in the hidden rest", "", {"ab^cd"}, "F5 S d Enter Enter", "ab^cd|", 1, 3},
+      {"an effect put after the code closes it first", "", {"ab^cd"}, "End Esc F B O", "ab^cd^^\x05^|", 1, 3},
       {"word wrap never breaks at a blank inside a code", "RITMG= 10\r\n", {"abc^\x18" "027 045^defgh"}, "End i j",
        "abc^\x18" "027 045^defghi|j|", 2, 2},
   };
@@ -116,6 +117,18 @@ TEST(LoneMarker, EveryCommandKeepsTheCursorInStepAndTheTextInSight) {
     EXPECT_EQ(OutOfStep(h), "");
     EXPECT_TRUE(h.con.ScriptUsedUp());
   }
+}
+
+TEST(LoneMarker, TheMarginBlanksOfALoadedFirstLineShow) {
+  testing_support::TempDir cwd;
+  testing_support::InDirectory inside(cwd.path());
+  ASSERT_TRUE(inside.entered());
+  cwd.Write("OPEN.TXT", M("ab^\r\n"));
+  Harness h("SMODE= 2\r\nLEFMG= 5\r\n");
+  h.Start("Space", "OPEN.TXT");
+  EXPECT_EQ(Lines(h), M("ab^^  |"));
+  EXPECT_EQ(h.cursor.cursorCol, 5);
+  EXPECT_EQ(OutOfStep(h), "");
 }
 
 TEST(CodeAtTheMargin, StartUpPutsTheCursorOnTheMarginColumnOfTheFirstLine) {
