@@ -25,16 +25,21 @@ void Enter(Machine& m, ListingEntry entry) {
   m.listing->push_back(std::move(entry));
 }
 
+// A run of text; the listing gives where its first printed (not blank) character lands.
 size_t TextRun(Machine& m, size_t at) {
   size_t start = at;
   ListingEntry entry{ListingEntry::Kind::kText, start, 0, 0, {}, {}, 0, 0, 0};
+  bool placed = false;
   while (at < m.in.size() && IsText(m, static_cast<uint8_t>(m.in[at]))) {
     m.commandOffset = at;
+    size_t glyphs = m.CurrentPage().glyphs.size();
+    int32_t x = m.s.x, y = m.s.y;
     PrintByte(m, static_cast<uint8_t>(m.in[at]));
-    if (at == start) {
+    if (!placed && (m.CurrentPage().glyphs.size() > glyphs || at == start)) {
+      placed = m.CurrentPage().glyphs.size() > glyphs;
       entry.page = static_cast<int>(m.model.pages.size());
-      entry.x = m.s.x - m.s.lastAdvance;
-      entry.y = m.s.y;
+      entry.x = placed ? m.CurrentPage().glyphs.back().x : x;
+      entry.y = placed ? m.CurrentPage().glyphs.back().y : y;
     }
     ++at;
   }

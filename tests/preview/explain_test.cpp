@@ -28,7 +28,7 @@ TEST(Explain, ListsEveryCommandTextAndWarningInStreamOrder) {
             "       8  10                    LF       line feed 1/6 inch\n"
             "       9  13                    CR       carriage return\n"
             "      10  10                    LF       line feed 1/6 inch\n"
-            "      11  \"    Dear \"                    text: page 1, 0.00 in across, 0.33 in down\n"
+            "      11  \"    Dear \"                    text: page 1, 0.40 in across, 0.33 in down\n"
             "      20  27 69                 ESC E    bold on\n"
             "      22  \"bold\"                         text: page 1, 0.90 in across, 0.33 in down\n"
             "      26  27 70                 ESC F    bold off\n"
