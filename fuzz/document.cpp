@@ -34,14 +34,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Each file command may show a box that waits for ESC; one that is not needed stays unread.
   const auto esc = [&h] { h.con.Keys("Esc"); };
 
+  // A load that fails (an empty file, more lines than the capacity) keeps what it read but stops before it
+  // pads line 1 to the margin, so only a load that succeeded is one that a save and a load must give back.
   esc();
+  const int keysBefore = h.con.keysRead;
   tarvex::LoadText(h.p, "IN.TXT");
-  const std::vector<std::string> first = Lines(h.doc);
+  const bool loaded = h.con.keysRead == keysBefore;  // no box asked for ESC
+  std::vector<std::string> first = Lines(h.doc);
   esc();
   tarvex_fuzz::Check(tarvex::SaveText(h.p, "OUT.TXT"), "the loaded document could not be saved");
-  const std::string saved = h.dir.Read("OUT.TXT");
+  std::string saved = h.dir.Read("OUT.TXT");
   esc();
   tarvex::LoadText(h.p, "OUT.TXT");
+  if (!loaded) {
+    first = Lines(h.doc);
+    esc();
+    tarvex::SaveText(h.p, "OUT.TXT");
+    saved = h.dir.Read("OUT.TXT");
+    esc();
+    tarvex::LoadText(h.p, "OUT.TXT");
+  }
   const std::vector<std::string> again = Lines(h.doc);
   tarvex_fuzz::Check(again == first, "load, save, load changed the document: " + Shown(first) + " became " +
                                          Shown(again));
