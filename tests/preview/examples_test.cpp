@@ -38,12 +38,12 @@ struct Example {
   bool accentsAfterStart; // after START, CP437 bytes 128-159 print
 };
 
-// The Proprinter example's START leaves character set 1, in which bytes 128-159 are control codes: its
-// accented letters do not print until ESC 6 (027,054) selects set 2.
+// Every example's START leaves a character set in which the bytes 128-159 of accented letters print (the
+// Proprinter's set 1 takes them as control codes; its START selects set 2 with ESC 6).
 constexpr Example kExamples[] = {
     {"epson9", Profile::kEpson9, 5, true, true, true, true},
     {"epson24", Profile::kEpson24, 6, true, true, true, true},
-    {"proprinter", Profile::kProprinter, 5, false, false, false, false},
+    {"proprinter", Profile::kProprinter, 5, false, false, false, true},
 };
 
 // What each Fonts-menu effect does to a character: its attributes and cell width (1/1080 inch).
