@@ -49,7 +49,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := keys config document macro_library send_macro program config3 preview
 fuzz: build-fuzz
 	@status=0; for t in $(FUZZ_TARGETS); do \
-	  fuzz/run.sh $(FUZZ_BUILD)/fuzz/fuzz_$$t $(FUZZ_SECONDS) fuzz/$$t/corpus $(FUZZ_BUILD)/fuzz/$$t || status=1; \
+	  fuzz/run.sh $(FUZZ_BUILD)/fuzz/fuzz_$$t $(FUZZ_SECONDS) fuzz/$$t $(FUZZ_BUILD)/fuzz/$$t || status=1; \
 	done; exit $$status
 
 # FILE=name passes a document to load.
