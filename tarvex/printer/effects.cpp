@@ -4,6 +4,7 @@
 
 #include "console/failure.h"
 #include "console/files.h"
+#include "tarvex/editing/effect_text.h"
 #include "tarvex/editing/line_ops.h"
 #include "tarvex/editing/screen_layout.h"
 #include "tarvex/frame/error_box.h"
@@ -61,6 +62,8 @@ bool NamedMacroCommand(Program& p) {
       if (line.size() < name.text.size() || line.compare(0, name.text.size(), name.text) != 0) continue;
       size_t from = name.text.size() + 2;
       macro = from < line.size() ? line.substr(from) : std::string();
+      // Stored as a code, a marker inside would end the code early; no valid macro holds one.
+      if (macro.find(kEffectMarker) != std::string::npos) throw console::Failure(console::failure::kInvalidNumber);
       found = true;
       break;
     }

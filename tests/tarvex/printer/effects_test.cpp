@@ -115,6 +115,22 @@ TEST(NamedMacro, FailuresShowTheLibraryMessage) {
   EXPECT_EQ(bad.Printed(), "\x1b");  // what came before the bad field went out
 }
 
+// A marker byte in a library macro would end the stored code early and show the rest as text; such a
+// macro is refused in every mode, before anything is stored or sent.
+TEST(NamedMacro, AMacroWithAMarkerByteIsRefused) {
+  for (const char* mode : {"SMODE= 3\r\n", "SMODE= 1\r\n"}) {
+    SCOPED_TRACE(mode);
+    Harness h(mode);
+    h.dir.Write("VARN.MAC", "A= 027\x14X\r\n");
+    h.Start();
+    h.con.Keys("A Enter");
+    EXPECT_THROW(tarvex::NamedMacroCommand(h.p), console::ScriptEnd);
+    EXPECT_EQ(h.Text(19, 24, 30), "Error trying to read VARN.MAC ");
+    EXPECT_EQ(h.doc.lines[1], "");
+    EXPECT_EQ(h.Printed(), "");
+  }
+}
+
 TEST(NamedMacro, EscAndAnEmptyName) {
   Harness h("SMODE= 3\r\n");
   h.Start();
