@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "preview/cli.h"
@@ -17,6 +18,16 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 constexpr size_t kWarningsShown = 20;
+
+constexpr std::string_view kVersion = "tarvex-preview 2.3a\n";
+// After the usage of the options, in the answer to --help.
+constexpr std::string_view kHelpMore =
+    "  FILE         the printer bytes, as tarvex sends them (none or -: standard input)\n"
+    "  --help       show this text and exit\n"
+    "  --version    show the version and exit\n"
+    "Exit status: 0 done, 1 input unreadable or output not written, 2 a bad option.\n"
+    "Environment: nothing of its own; the fonts are found through fontconfig.\n"
+    "The manual: man tarvex-preview (in the source tree: man -l man/tarvex-preview.1).\n";
 
 int Fail(const std::string& message, int status = kFailure) {
   std::cerr << "tarvex-preview: " << message << "\n";
@@ -62,6 +73,10 @@ std::vector<preview::OutputFile> Render(const preview::CommandLine& cl, const pr
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << kVersion << std::flush;
+    return std::cout ? 0 : kFailure;
+  }
   auto parsed = preview::ParseCommandLine(args);
   if (auto* message = std::get_if<std::string>(&parsed)) {
     std::cerr << "tarvex-preview: " << *message << "\n" << preview::UsageText();
@@ -69,8 +84,8 @@ int main(int argc, char** argv) {
   }
   const preview::CommandLine& cl = std::get<preview::CommandLine>(parsed);
   if (cl.help) {
-    std::cout << preview::UsageText();
-    return 0;
+    std::cout << preview::UsageText() << kHelpMore << std::flush;
+    return std::cout ? 0 : kFailure;
   }
 
   std::string stream, error;

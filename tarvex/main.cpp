@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/environment.h"
 #include "console/failure.h"
@@ -13,7 +14,46 @@
 #include "tarvex/frame/recovery.h"
 #include "tarvex/frame/startup.h"
 
+namespace {
+
+constexpr std::string_view kVersion = "tarvex 2.3a\n";
+constexpr std::string_view kHelp =
+    "usage: tarvex [DOCUMENT]\n"
+    "       tarvex --help | --version\n"
+    "A typewriter-style word processor for dot-matrix printers. It runs full-screen\n"
+    "on a terminal of at least 80 x 24 and prints through the ports LPT1: to LPT3:.\n"
+    "\n"
+    "  DOCUMENT   a document loaded at start, unless the start mode is Line mode: the\n"
+    "             rest of the command line, in upper case, found whatever its case\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  VARN                 the prefix of VARN.CFG and VARN.MAC; end it with /\n"
+    "                       (unset: the current directory)\n"
+    "  VARN_LPT1..VARN_LPT3 where LPT1: to LPT3: go: a device, |command, a FIFO or a\n"
+    "                       file (unset: /dev/lp0 to /dev/lp2)\n"
+    "  COMSPEC, SHELL       the command shell of Shift-F2 (neither: /bin/sh)\n"
+    "  ESCDELAY             milliseconds after which a lone ESC is the ESC key (25)\n"
+    "\n"
+    "The manual: man tarvex (in the source tree: man -l man/tarvex.1).\n";
+
+// The only options are these two words, each alone on the command line; any other command line is the
+// name of a document, even one that begins with '-'. Returns the exit status, or -1 for a document name.
+int AnswerOption(int argc, char** argv) {
+  if (argc != 2) return -1;
+  const std::string_view arg = argv[1];
+  const std::string_view* text = arg == "--help" ? &kHelp : arg == "--version" ? &kVersion : nullptr;
+  if (text == nullptr) return -1;
+  const bool written = std::fwrite(text->data(), 1, text->size(), stdout) == text->size();
+  return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const int status = AnswerOption(argc, argv); status >= 0) return status;
+
   std::string commandTail;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandTail += ' ';
@@ -27,7 +67,8 @@ int main(int argc, char** argv) {
   try {
     terminal = console::TerminalConsole::Open(env);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarvex: %s\n", e.what());
+    // Started in a pipe, a script or a service: one line that says why, and where to read more.
+    std::fprintf(stderr, "tarvex: %s (a full-screen program: see tarvex --help)\n", e.what());
     return 1;
   }
 

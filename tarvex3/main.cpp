@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/environment.h"
@@ -12,14 +13,53 @@
 #include "tarvex3/frontend.h"
 #include "tarvex3/main_screen.h"
 
+namespace {
+
+constexpr std::string_view kVersion = "tarvex3 3.0\n";
+constexpr std::string_view kHelp =
+    "usage: tarvex3 [/C=NAME] [FILE ...]\n"
+    "       tarvex3 --help | --version\n"
+    "The front end of Tarvex 3.0: its screen, configuration and menus. It runs\n"
+    "full-screen on a terminal of at least 80 x 24; File, Quit ends it.\n"
+    "\n"
+    "  /C=NAME    read NAME.CFG instead of VARN.CFG (or /c=NAME; cut to 8\n"
+    "             characters; the last one wins)\n"
+    "  FILE       a file name shown in capitals in the main window (the first\n"
+    "             and the last one given)\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  VARN       the prefix of the configuration file (its name in any case);\n"
+    "             end it with / (unset: the current directory)\n"
+    "  ESCDELAY   milliseconds after which a lone ESC is the ESC key (25)\n"
+    "\n"
+    "The manual: man tarvex3 (in the source tree: man -l man/tarvex3.1).\n";
+
+// The only options are these two words, each alone on the command line; any other command line keeps its
+// meaning (/C=NAME and file names). Returns the exit status, or -1 to start the program.
+int AnswerOption(int argc, char** argv) {
+  if (argc != 2) return -1;
+  const std::string_view arg = argv[1];
+  const std::string_view* text = arg == "--help" ? &kHelp : arg == "--version" ? &kVersion : nullptr;
+  if (text == nullptr) return -1;
+  const bool written = std::fwrite(text->data(), 1, text->size(), stdout) == text->size();
+  return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const int status = AnswerOption(argc, argv); status >= 0) return status;
+
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   console::Environment env = console::Environment::Process();
   std::unique_ptr<console::TerminalConsole> terminal;
   try {
     terminal = console::TerminalConsole::Open(env);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarvex3: %s\n", e.what());
+    // Started in a pipe, a script or a service: one line that says why, and where to read more.
+    std::fprintf(stderr, "tarvex3: %s (a full-screen program: see tarvex3 --help)\n", e.what());
     return 1;
   }
 
