@@ -3,11 +3,11 @@ BUILD      := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
-PACKAGES   := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev tmux libcairo2-dev fonts-dejavu-core poppler-utils clang libclang-rt-14-dev
+PACKAGES   := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev tmux libcairo2-dev fonts-dejavu-core poppler-utils clang libclang-rt-14-dev groff-base dpkg-dev
 EXAMPLE    := $(CURDIR)/examples/epson9/
 EXAMPLE3   := $(CURDIR)/examples/v3/
 
-.PHONY: run run3 test deps build build-asan preview build-fuzz soak fuzz
+.PHONY: run run3 test deps build build-asan preview build-fuzz soak fuzz install uninstall deb
 
 # Installs the Debian packages that are missing (as root), or says how to.
 deps:
@@ -63,6 +63,21 @@ preview: build
 # The version 3 front end; ARGS=... passes its command line (/C=name, file names).
 run3: build
 	VARN=$${VARN:-$(EXAMPLE3)} $(BUILD)/tarvex3 $(ARGS)
+
+# make install [PREFIX=/usr/local] [DESTDIR=/staging]: CMake's install rules, from the tree `make test` builds.
+# Every file installed is added to $(BUILD)/installed_files.txt, the list that `make uninstall` removes.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -DRECORD=$(BUILD)/installed_files.txt \
+	  -P cmake/RecordInstall.cmake
+
+uninstall:
+	cmake -DRECORD=$(BUILD)/installed_files.txt -P cmake/Uninstall.cmake
+
+# The Debian package of the same files, under /usr: $(BUILD)/tarvex_<version>_<arch>.deb.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 test: build build-asan build-fuzz
 	cd $(BUILD) && ctest --output-on-failure
