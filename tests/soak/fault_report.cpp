@@ -41,6 +41,7 @@ struct FaultContext {
   char where[128] = "";
   char root[1024] = "";
   std::atomic<bool> reported{false};
+  std::atomic<bool> kept{true};  // false once a replay file could not be kept: the temporary one must stay
   std::atomic<long> keysRead{0};
 };
 
@@ -77,10 +78,11 @@ bool KeepReplayFile() {
   return ok;
 }
 
-// Not in a signal handler: the soak's temporary directory goes when it ends on a fault.
+// Not in a signal handler: the soak's temporary directory goes when it ends on a fault, unless it holds the
+// only copy of the replay file.
 void RemoveTemporaryRoot() {
   std::error_code ec;
-  if (context.root[0] != '\0') std::filesystem::remove_all(context.root, ec);
+  if (context.root[0] != '\0' && context.kept) std::filesystem::remove_all(context.root, ec);
 }
 
 // The seed, the start and the replay file. Safe in a signal handler.
@@ -90,7 +92,9 @@ void Tell(const char* what) {
   Say(": ");
   Say(what);
   Say("\n");
-  if (context.keepAs[0] != '\0' && KeepReplayFile()) {
+  const bool kept = context.keepAs[0] != '\0' && KeepReplayFile();
+  if (!kept && context.keepAs[0] != '\0') context.kept = false;
+  if (kept) {
     Say("soak: the keys of that start are in ");
     Say(context.keepAs);
     Say("\nsoak: run them again with: ");

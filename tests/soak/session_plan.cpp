@@ -1,6 +1,7 @@
 #include "tests/soak/session_plan.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <random>
 #include <sstream>
@@ -218,10 +219,14 @@ bool ParseReplay(const std::string& text, SessionPlan& plan, std::string& error)
     const std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
     if (word == "keys") {
       keys = true;
-    } else if (word == "seed") {
-      plan.seed = static_cast<unsigned>(std::stoul(rest));
-    } else if (word == "start") {
-      plan.start = std::stoi(rest);
+    } else if (word == "seed" || word == "start") {
+      const char* end = rest.data() + rest.size();
+      const auto read = word == "seed" ? std::from_chars(rest.data(), end, plan.seed)
+                                       : std::from_chars(rest.data(), end, plan.start);
+      if (read.ec != std::errc() || read.ptr != end) {
+        error = "line " + std::to_string(number) + ": " + word + " is not a number";
+        return false;
+      }
     } else if (word == "tail") {
       plan.commandTail = rest;
     } else if (word == "file") {

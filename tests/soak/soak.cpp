@@ -130,6 +130,7 @@ int Replay(const Options& options, const std::string& root) {
   std::string error = in.bad() || !in.is_open() ? "cannot read it" : "";
   if (!error.empty() || !tarvex_soak::ParseReplay(text, plan, error)) {
     std::fprintf(stderr, "soak: %s: %s\n", options.replay.c_str(), error.c_str());
+    std::filesystem::remove_all(root);
     return 2;
   }
   std::printf("soak: replaying seed %u, start %d: %zu keys\n", plan.seed, plan.start, plan.keys.size());
@@ -163,6 +164,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string faultDir = std::filesystem::absolute(options.faultDir).string();
+  std::error_code ec;
+  if (std::filesystem::create_directories(faultDir, ec); ec) {
+    std::fprintf(stderr, "soak: cannot make %s: %s\n", faultDir.c_str(), ec.message().c_str());
+    return 2;
+  }
   const std::string root = MakeTemporaryRoot();
   tarvex_soak::InstallFaultHandlers(ThisProgram(argv[0]), root, options.hangSeconds);
   if (!options.replay.empty()) return Replay(options, root);
