@@ -1,4 +1,4 @@
-// The real backend: raw termios on /dev/tty, the key decoder, a diffing ANSI renderer.
+// The real backend: raw termios on /dev/tty, the key decoder, the diffing ANSI renderer (console/renderer.h).
 #pragma once
 
 #include <memory>
@@ -7,51 +7,10 @@
 #include "console/console.h"
 #include "console/environment.h"
 #include "console/keys.h"
+#include "console/renderer.h"
 #include "console/screen.h"
 
 namespace console {
-
-struct RenderOptions {
-  bool eightColours = false;  // bright foregrounds as bold (TERM=linux and other 8-colour terminals)
-  bool linuxConsole = false;  // cursor shape by the Linux VT's CSI ? n c instead of DECSCUSR
-};
-
-// Turns screen models into terminal output: only what differs from what the terminal shows is written
-// (cursor moves, changed SGR parts, UTF-8 glyphs). Pure; the terminal backend writes its result at once.
-class Renderer {
- public:
-  explicit Renderer(RenderOptions options = {});
-  // The bytes that make the terminal show `next`; afterwards the renderer takes `next` as shown.
-  std::string Frame(const Screen& next);
-  // The next frame repaints everything (after a resize, a shell, or at the start).
-  void Invalidate();
-  // The terminal's height: model rows beyond it are not drawn. A change repaints everything.
-  void SetTerminalRows(int rows);
-
- private:
-  // The SGR state of the terminal: the codes in effect (-1 is the terminal's default colour).
-  struct Sgr {
-    int fg = -1;
-    int bg = -1;
-    bool bold = false;
-    bool blink = false;
-    bool operator==(const Sgr&) const = default;
-  };
-  Sgr SgrFor(uint8_t attr) const;
-  void SetSgr(std::string& out, const Sgr& want);
-  void MoveTo(std::string& out, int row, int col);
-  void PutCell(std::string& out, int row, int col, const Cell& cell);
-  void PlaceCursor(std::string& out, const Screen& next);
-
-  RenderOptions options_;
-  Screen shown_;
-  bool valid_ = false;
-  int rows_ = Screen::kRows;
-  Sgr sgr_;
-  int curRow_ = 0;  // where the terminal's cursor is; 0 when not known
-  int curCol_ = 0;
-  bool cursorShown_ = false;
-};
 
 // The bytes that sound one tone: on the Linux VT the bell is set to the tone's pitch and length, rung, and
 // set back to the console's defaults; elsewhere a tone is the terminal bell. A tone of 18 Hz or less is

@@ -1,275 +1,272 @@
+// The renderer's bytes replayed into libvterm, an emulator written independently of it: after every frame
+// the emulator must show exactly the screen model (glyphs, colours, bold for eight colours, blink, cursor).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/renderer.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "tests/console/vterm_terminal.h"
 
 namespace console {
 namespace {
 
-// A small terminal that understands what the renderer may send and records everything else as an error.
-// Frames are checked by feeding them to it and comparing what it shows with the model.
-struct FakeTerminal {
-  struct TermCell {
-    char32_t glyph = U'?';
-    int fg = -1;  // SGR code; -1 the default colour
-    int bg = -1;
-    bool bold = false;
-    bool blink = false;
-    bool written = false;  // by a glyph since the last ClearWritten
-  };
+using vterm_check::Sequence;
+using vterm_check::Sequences;
+using vterm_check::Vterm;
 
-  explicit FakeTerminal(int height = Screen::kRows) : rows(height), cells(static_cast<size_t>(height) * 80) {}
+// What the Linux VT, xterm and tmux all do the same way, and each output's cursor shapes.
+const std::set<std::string> kCommonKinds = {
+    "CSI m", "CSI H", "CSI d", "CSI G", "CSI A", "CSI B",   "CSI C",   "CSI D",   "CSI @", "CSI P", "CSI X",
+    "CSI K", "CSI L", "CSI M", "CSI J", "CSI r", "CSI ?25h", "CSI ?25l", "CSI ?7l", "ESC 7", "ESC 8", "ESC M",
+    "C0 8",  "C0 10", "C0 13"};
+const std::set<std::string> kXtermShapes = {"CSI  q"};
+const std::set<std::string> kLinuxShapes = {"CSI ?6c", "CSI ?2c"};
 
-  int rows;
-  std::vector<TermCell> cells;
-  int row = 1, col = 1;
-  int fg = -1, bg = -1;
-  bool bold = false, blink = false;
-  bool autowrap = true;
-  bool cursorVisible = true;
-  int shape = 0;  // DECSCUSR parameter
-  int maxRowAddressed = 0;
-  std::vector<std::string> errors;
-
-  TermCell& At(int r, int c) { return cells[static_cast<size_t>((r - 1) * 80 + (c - 1))]; }
-
-  void ClearWritten() {
-    for (auto& c : cells) c.written = false;
+std::string FirstForeignKind(const std::string& frame, bool linuxConsole) {
+  for (const Sequence& seq : Sequences(frame)) {
+    if (kCommonKinds.count(seq.kind) != 0 || (linuxConsole ? kLinuxShapes : kXtermShapes).count(seq.kind) != 0)
+      continue;
+    return seq.kind;
   }
-
-  void Csi(char priv, const std::vector<int>& p, std::string_view inter, char final) {
-    auto param = [&p](size_t i, int dflt) { return i < p.size() && p[i] > 0 ? p[i] : dflt; };
-    if (priv == 0 && inter.empty() && final == 'H') {
-      maxRowAddressed = std::max(maxRowAddressed, param(0, 1));
-      row = std::min(param(0, 1), rows);
-      col = std::min(param(1, 1), 80);
-    } else if (priv == 0 && inter.empty() && final == 'J' && param(0, 0) == 2) {
-      for (auto& c : cells) c = TermCell{U' ', -1, bg, false, false, false};
-    } else if (priv == 0 && inter.empty() && final == 'm') {
-      for (size_t i = 0; i < std::max<size_t>(p.size(), 1); ++i) {
-        int code = i < p.size() ? p[i] : 0;
-        if (code == 0) {
-          fg = bg = -1;
-          bold = blink = false;
-        } else if (code == 1) {
-          bold = true;
-        } else if (code == 5) {
-          blink = true;
-        } else if (code == 22) {
-          bold = false;
-        } else if (code == 25) {
-          blink = false;
-        } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
-          fg = code;
-        } else if (code >= 40 && code <= 47) {
-          bg = code;
-        } else {
-          errors.push_back("SGR " + std::to_string(code));
-        }
-      }
-    } else if (priv == '?' && inter.empty() && (final == 'h' || final == 'l') && p.size() == 1) {
-      bool on = final == 'h';
-      if (p[0] == 25) {
-        cursorVisible = on;
-      } else if (p[0] == 7) {
-        autowrap = on;
-      } else {
-        errors.push_back("mode " + std::to_string(p[0]));
-      }
-    } else if (priv == 0 && inter == " " && final == 'q') {
-      shape = param(0, 0);
-    } else {
-      errors.push_back(std::string("CSI ") + (priv ? std::string(1, priv) : "") + " final " + final);
-    }
-  }
-
-  void Glyph(char32_t cp) {
-    TermCell& c = At(row, col);
-    c = TermCell{cp, fg, bg, bold, blink, true};
-    if (col < 80) {
-      ++col;
-    } else if (autowrap) {
-      errors.push_back("last column written with autowrap on");
-    }
-  }
-
-  void Feed(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-      auto b = static_cast<unsigned char>(s[i]);
-      if (b == 0x1b) {
-        if (i + 1 >= s.size() || s[i + 1] != '[') {
-          errors.push_back("ESC without [");
-          return;
-        }
-        i += 2;
-        char priv = 0;
-        if (i < s.size() && s[i] == '?') priv = s[i++];
-        std::vector<int> params;
-        bool any = false;
-        int cur = 0;
-        while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) {
-          if (s[i] == ';') {
-            params.push_back(cur);
-            cur = 0;
-          } else {
-            cur = cur * 10 + (s[i] - '0');
-          }
-          any = true;
-          ++i;
-        }
-        if (any) params.push_back(cur);
-        std::string inter;
-        while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2f) inter.push_back(s[i++]);
-        if (i >= s.size()) {
-          errors.push_back("unfinished CSI");
-          return;
-        }
-        Csi(priv, params, inter, s[i++]);
-      } else if (b < 0x20 || b == 0x7f) {
-        errors.push_back("control byte " + std::to_string(b));
-        ++i;
-      } else {
-        int len = b < 0x80 ? 1 : b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : 2;
-        char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1f) : len == 3 ? (b & 0x0f) : (b & 0x07);
-        for (int k = 1; k < len && i + static_cast<size_t>(k) < s.size(); ++k)
-          cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3f);
-        Glyph(cp);
-        i += static_cast<size_t>(len);
-      }
-    }
-  }
-};
-
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// What a terminal must show for a model cell, written out independently of the renderer.
-void ExpectShows(FakeTerminal& term, const Screen& screen, int rows, bool eight = false) {
-  ASSERT_TRUE(term.errors.empty()) << term.errors.front();
-  for (int r = 1; r <= rows; ++r) {
-    for (int c = 1; c <= 80; ++c) {
-      const Cell& cell = screen.At(r, c);
-      const auto& shown = term.At(r, c);
-      const int fg = cell.attr & 15;
-      const char32_t glyph = cell.ch == 0 ? U' ' : Cp437ToUnicode(cell.ch);
-      const int wantFg = (eight || fg < 8 ? 30 : 90) + kAnsiOfPc[fg & 7];
-      const int wantBg = 40 + kAnsiOfPc[(cell.attr >> 4) & 7];
-      const bool wantBold = eight && fg >= 8;
-      const bool wantBlink = (cell.attr & 0x80) != 0;
-      if (shown.glyph != glyph || shown.fg != wantFg || shown.bg != wantBg || shown.bold != wantBold ||
-          shown.blink != wantBlink) {
-        FAIL() << "row " << r << " col " << c << " ch " << int{cell.ch} << " attr " << int{cell.attr}
-               << ": shows U+" << std::hex << static_cast<uint32_t>(shown.glyph) << std::dec << " fg " << shown.fg
-               << " bg " << shown.bg << " bold " << shown.bold << " blink " << shown.blink;
-      }
-    }
-  }
-  bool cursorOn = screen.cursorVisible && screen.cursorRow <= rows;
-  ASSERT_EQ(term.cursorVisible, cursorOn);
-  if (cursorOn) {
-    ASSERT_EQ(term.row, screen.cursorRow);
-    ASSERT_EQ(term.col, screen.cursorCol);
-  }
-  ASSERT_EQ(term.shape, screen.cursorShape == CursorShape::Block ? 2 : 4);
+  return {};
 }
 
-// A deterministic stream of numbers for varied screens.
-struct Lcg {
-  uint32_t state;
-  uint32_t Next(uint32_t bound) {
-    state = state * 1664525u + 1013904223u;
-    return (state >> 8) % bound;
-  }
-};
-
-Screen VariedScreen(Lcg& rng) {
-  Screen s;
-  for (auto& cell : s.cells) cell = Cell{static_cast<uint8_t>(rng.Next(256)), static_cast<uint8_t>(rng.Next(256))};
-  s.cursorRow = 7;
-  s.cursorCol = 33;
-  return s;
-}
-
-// The SGR sequences of a frame, in order.
-std::string SgrParts(const std::string& frame) {
+std::string Printable(std::string_view bytes) {
   std::string out;
-  size_t pos = 0;
-  while ((pos = frame.find("\x1b[", pos)) != std::string::npos) {
-    size_t end = frame.find_first_of("HJmhlqc", pos + 2);
-    if (end == std::string::npos) break;
-    if (frame[end] == 'm') out += frame.substr(pos, end + 1 - pos);
-    pos = end + 1;
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b == 0x1b) {
+      out += "\\e";
+    } else if (b < 0x20) {
+      out += "\\x" + std::to_string(b);
+    } else {
+      out += ch;
+    }
   }
   return out;
 }
 
-TEST(Renderer, FirstFramePaintsEveryCellAndInvalidateRepaints) {
-  for (bool eight : {false, true}) {
-    SCOPED_TRACE(eight ? "eight colours" : "sixteen colours");
-    Lcg rng{42};
-    Screen screen = VariedScreen(rng);
-    Renderer renderer(RenderOptions{eight, false});
-    FakeTerminal term;
-    std::string frame = renderer.Frame(screen);
-    EXPECT_EQ(frame.substr(0, 4), "\x1b[0m");
-    term.Feed(frame);
-    ExpectShows(term, screen, 25, eight);
-    for (auto& c : term.cells) ASSERT_TRUE(c.written);
-
-    // After Invalidate everything is painted again, whatever the terminal showed meanwhile.
-    FakeTerminal garbled;
-    garbled.Feed("\x1b[44;93mxyz\x1b[?25l\x1b[4 q");
-    renderer.Invalidate();
-    garbled.Feed(renderer.Frame(screen));
-    ExpectShows(garbled, screen, 25, eight);
-    EXPECT_EQ(renderer.Frame(screen), "");
+// A renderer and its terminal side by side: every frame is fed to the emulator and checked.
+struct Rig {
+  explicit Rig(RenderOptions opts = {}, int terminalRows = Screen::kRows)
+      : options(opts), term(terminalRows), renderer(opts), rows(terminalRows) {
+    renderer.SetTerminalRows(terminalRows);
   }
+  // The frame for `screen`; fails the test when the terminal then shows anything else.
+  std::string Show(const Screen& screen) {
+    std::string frame = renderer.Frame(screen);
+    EXPECT_EQ(term.FeedWatchingErases(frame), "") << Printable(frame);
+    const std::string foreign = FirstForeignKind(frame, options.linuxConsole);
+    EXPECT_EQ(foreign, "") << Printable(frame);
+    const std::string diff = term.Difference(screen, std::min(rows, Screen::kRows), options.eightColours,
+                                             !options.linuxConsole);
+    EXPECT_EQ(diff, "") << "frame: " << Printable(frame);
+    return frame;
+  }
+  RenderOptions options;
+  Vterm term;
+  Renderer renderer;
+  int rows;
+};
+
+// A deterministic stream of numbers for varied screens.
+struct Lcg {
+  uint32_t state;
+  int Next(int bound) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<uint32_t>(bound));
+  }
+};
+
+Cell RandomCell(Lcg& rng) {
+  const auto ch = static_cast<uint8_t>(rng.Next(256));
+  return Cell{ch, static_cast<uint8_t>(rng.Next(256))};
 }
 
-TEST(Renderer, RandomEditsKeepTheTerminalInStep) {
-  for (bool eight : {false, true}) {
-    SCOPED_TRACE(eight ? "eight colours" : "sixteen colours");
-    Lcg rng{7};
-    Screen screen = VariedScreen(rng);
-    Renderer renderer(RenderOptions{eight, false});
-    FakeTerminal term;
-    term.Feed(renderer.Frame(screen));
-    for (int step = 0; step < 300; ++step) {
-      SCOPED_TRACE("step " + std::to_string(step));
-      int edits = static_cast<int>(rng.Next(6));
-      for (int e = 0; e < edits; ++e) {
-        int row = static_cast<int>(rng.Next(25)) + 1;
-        int col = static_cast<int>(rng.Next(80)) + 1;
-        int len = static_cast<int>(rng.Next(12)) + 1;
-        // Few attributes, so that runs and gaps share colours and the short-gap rewrite is exercised.
-        uint8_t attr = static_cast<uint8_t>(std::vector<int>{0x07, 0x1f, 0x70, 0x8e, 0x0f}[rng.Next(5)]);
-        for (int k = 0; k < len; ++k) screen.Fill(row, col + 2 * k, 1, static_cast<uint8_t>(rng.Next(256)), attr);
+constexpr uint8_t kNormal = 0x07;
+constexpr uint8_t kStatus = 0x4e;
+constexpr uint8_t kPalette[] = {kNormal, 0x07, 0x07, 0x1f, 0x70, 0x0f, 0x8e, 0x87, 0x4e, 0x19, 0xf1};
+
+// A word processor's screen: a status row, a framed window of text rows, a ruler.
+Screen FramedScreen(Lcg& rng) {
+  Screen s;
+  s.Clear(kNormal);
+  s.Fill(1, 1, 80, ' ', kStatus);
+  s.Write(1, 2, "Col:    1  Line:     1", kStatus);
+  s.Fill(3, 1, 1, 0xD6, kNormal);
+  s.Fill(3, 2, 78, 0xC4, kNormal);
+  s.Fill(3, 80, 1, 0xB7, kNormal);
+  for (int r = 4; r <= 22; ++r) {
+    s.Fill(r, 1, 1, 0xBA, kNormal);
+    s.Fill(r, 80, 1, 0xBA, kNormal);
+    const int len = rng.Next(79);
+    for (int c = 2; c < 2 + len; ++c)
+      s.Fill(r, c, 1, static_cast<uint8_t>(rng.Next(5) == 0 ? ' ' : 'a' + rng.Next(26)), kNormal);
+  }
+  s.Fill(23, 1, 1, 0xD3, kNormal);
+  s.Fill(23, 2, 78, 0xC4, kNormal);
+  s.Fill(23, 80, 1, 0xBD, kNormal);
+  s.Fill(24, 2, 78, 0xC4, kNormal);
+  s.cursorRow = 4;
+  s.cursorCol = 2;
+  return s;
+}
+
+// One random edit of the kinds an editor makes.
+void RandomEdit(Screen& s, Lcg& rng) {
+  const int row = rng.Next(25) + 1;
+  const int col = rng.Next(80) + 1;
+  const uint8_t attr = kPalette[rng.Next(static_cast<int>(std::size(kPalette)))];
+  auto randomChar = [&rng] { return static_cast<uint8_t>(rng.Next(4) == 0 ? rng.Next(256) : 'a' + rng.Next(26)); };
+  switch (rng.Next(10)) {
+    case 0: {  // a character typed into a framed row, the rest moving right up to the frame
+      const int r = rng.Next(19) + 4;
+      const int c = rng.Next(78) + 2;
+      for (int k = 79; k > c; --k) s.At(r, k) = s.At(r, k - 1);
+      s.At(r, c) = Cell{randomChar(), kNormal};
+      s.cursorRow = r, s.cursorCol = std::min(c + 1, 80);
+      break;
+    }
+    case 1: {  // a character deleted from a framed row
+      const int r = rng.Next(19) + 4;
+      const int c = rng.Next(78) + 2;
+      for (int k = c; k < 79; ++k) s.At(r, k) = s.At(r, k + 1);
+      s.At(r, 79) = Cell{' ', kNormal};
+      s.cursorRow = r, s.cursorCol = c;
+      break;
+    }
+    case 2: {  // characters inserted or deleted across a whole row
+      const int n = rng.Next(12) + 1;
+      Cell* cells = &s.At(row, 1);
+      if (rng.Next(2) == 0) {
+        std::copy_backward(cells + col - 1, cells + 80 - std::min(n, 80 - col + 1), cells + 80);
+        std::fill(cells + col - 1, cells + std::min(80, col - 1 + n), Cell{randomChar(), attr});
+      } else {
+        std::copy(cells + std::min(80, col - 1 + n), cells + 80, cells + col - 1);
+        std::fill(cells + 80 - std::min(n, 80 - col + 1), cells + 80, Cell{' ', attr});
       }
-      if (rng.Next(3) == 0) {
-        screen.cursorRow = static_cast<int>(rng.Next(25)) + 1;
-        screen.cursorCol = static_cast<int>(rng.Next(80)) + 1;
+      break;
+    }
+    case 3:
+    case 4: {  // rows moving up or down inside a region; the rows left are new text or blanks
+      const int top = rng.Next(24) + 1;
+      const int bottom = top + 1 + rng.Next(25 - top);
+      const int n = std::min(rng.Next(3) + 1, bottom - top);
+      const bool down = rng.Next(2) == 0;
+      std::vector<Cell> region(&s.At(top, 1), &s.At(bottom, 80) + 1);
+      const size_t shift = static_cast<size_t>(n) * 80;
+      if (down) {
+        std::copy(region.begin(), region.end() - static_cast<long>(shift), &s.At(top, 1) + shift);
+      } else {
+        std::copy(region.begin() + static_cast<long>(shift), region.end(), &s.At(top, 1));
       }
-      if (rng.Next(8) == 0) screen.cursorVisible = !screen.cursorVisible;
-      if (rng.Next(8) == 0)
-        screen.cursorShape = screen.cursorShape == CursorShape::Block ? CursorShape::Underline : CursorShape::Block;
-      term.Feed(renderer.Frame(screen));
-      ExpectShows(term, screen, 25, eight);
+      const int fresh = down ? top : bottom - n + 1;
+      const uint8_t fill = rng.Next(3) == 0 ? attr : kNormal;
+      for (int r = fresh; r < fresh + n; ++r) {
+        s.Fill(r, 1, 80, ' ', fill);
+        if (rng.Next(2) == 0) {
+          s.Fill(r, 1, 1, 0xBA, kNormal);
+          s.Fill(r, 80, 1, 0xBA, kNormal);
+          for (int c = 2, len = rng.Next(78); c < 2 + len; ++c) s.At(r, c).ch = randomChar();
+        }
+      }
+      break;
+    }
+    case 5: {  // text written
+      const int len = rng.Next(20) + 1;
+      for (int k = 0; k < len; ++k) s.Fill(row, col + k, 1, randomChar(), attr);
+      break;
+    }
+    case 6: {  // blanks written, in colours that may blink
+      s.Fill(row, col, rng.Next(81), ' ', attr);
+      break;
+    }
+    case 7: {  // a run changes colour only
+      const int len = rng.Next(30) + 1;
+      for (int k = col; k < col + len && k <= 80; ++k) s.At(row, k).attr = attr;
+      break;
+    }
+    case 8: {  // the status numbers
+      const std::string number = std::to_string(rng.Next(100000));
+      s.Write(1, 18, std::string(6 - number.size(), ' ') + number, kStatus);
+      break;
+    }
+    case 9: {  // seldom: the whole screen
+      if (rng.Next(20) == 0) s.Clear(attr);
+      if (rng.Next(40) == 0)
+        for (auto& cell : s.cells) cell = RandomCell(rng);
+      break;
+    }
+  }
+  if (rng.Next(4) == 0) s.cursorRow = rng.Next(25) + 1, s.cursorCol = rng.Next(80) + 1;
+  if (rng.Next(15) == 0) s.cursorVisible = !s.cursorVisible;
+  if (rng.Next(20) == 0)
+    s.cursorShape = s.cursorShape == CursorShape::Block ? CursorShape::Underline : CursorShape::Block;
+}
+
+TEST(Renderer, LongRandomEditingKeepsTheTerminalShowingTheModel) {
+  struct Case {
+    const char* what;
+    RenderOptions options;
+    int terminalRows;
+    int frames;
+  };
+  const Case cases[] = {
+      {"xterm-256color", {false, false}, 25, 2500},
+      {"TERM=linux", {true, true}, 25, 2500},
+      {"xterm-256color, 24 rows", {false, false}, 24, 600},
+      {"TERM=linux, 24 rows", {true, true}, 24, 600},
+      {"xterm-256color, 30 rows", {false, false}, 30, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lcg rng{static_cast<uint32_t>(c.terminalRows * 7 + c.options.eightColours)};
+    Screen screen = FramedScreen(rng);
+    Rig rig(c.options, c.terminalRows);
+    rig.Show(screen);
+    for (int frame = 1; frame <= c.frames && !testing::Test::HasFailure(); ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      const int edits = rng.Next(4);
+      for (int e = 0; e < edits; ++e) RandomEdit(screen, rng);
+      rig.Show(screen);
+      if (rng.Next(200) == 0) rig.renderer.Invalidate();
     }
   }
 }
 
-TEST(Renderer, UnchangedScreenWritesNothingAndCursorChangesOnlyTheirSequences) {
+TEST(Renderer, FirstFramePaintsEverythingAndInvalidateRepaints) {
+  for (bool eight : {false, true}) {
+    SCOPED_TRACE(eight ? "eight colours" : "sixteen colours");
+    Lcg rng{42};
+    Screen screen;
+    for (auto& cell : screen.cells) cell = RandomCell(rng);
+    screen.cursorRow = 7, screen.cursorCol = 33;
+    Rig rig(RenderOptions{eight, eight});
+    EXPECT_EQ(rig.Show(screen).substr(0, 4), "\x1b[0m");
+
+    // After Invalidate everything is painted again, whatever the terminal showed meanwhile.
+    rig.term.Feed("\x1b[44;93mxyz\x1b[?25l\x1b[4 q\x1b[5;5r");
+    rig.renderer.Invalidate();
+    rig.Show(screen);
+    EXPECT_EQ(rig.renderer.Frame(screen), "");
+  }
+}
+
+TEST(Renderer, CursorChangesSendTheShortestMotion) {
   Screen screen;
   screen.Write(1, 1, "Hello", 0x1f);
-  Renderer renderer;
-  renderer.Frame(screen);
-  EXPECT_EQ(renderer.Frame(screen), "");
+  screen.cursorRow = 5, screen.cursorCol = 10;
+  Rig rig;
+  rig.Show(screen);
+  EXPECT_EQ(rig.renderer.Frame(screen), "");
 
   struct Case {
     const char* what;
@@ -277,10 +274,18 @@ TEST(Renderer, UnchangedScreenWritesNothingAndCursorChangesOnlyTheirSequences) {
     std::string expected;
   };
   const Case cases[] = {
-      {"move", [](Screen& s) { s.cursorRow = 5, s.cursorCol = 10; }, "\x1b[5;10H"},
+      {"right one", [](Screen& s) { s.cursorCol = 11; }, "\x1b[C"},
+      {"right many", [](Screen& s) { s.cursorCol = 31; }, "\x1b[20C"},
+      {"left one", [](Screen& s) { s.cursorCol = 30; }, "\b"},
+      {"first column", [](Screen& s) { s.cursorCol = 1; }, "\r"},
+      {"down one", [](Screen& s) { s.cursorRow = 6; }, "\n"},
+      {"up one", [](Screen& s) { s.cursorRow = 5; }, "\x1b[A"},
+      {"far down, same column", [](Screen& s) { s.cursorRow = 20; }, "\x1b[20H"},
+      {"next line start", [](Screen& s) { s.cursorRow = 21, s.cursorCol = 9; }, "\n\x1b[8C"},
+      {"elsewhere", [](Screen& s) { s.cursorRow = 3, s.cursorCol = 70; }, "\x1b[3;70H"},
       {"hide", [](Screen& s) { s.cursorVisible = false; }, "\x1b[?25l"},
       {"move while hidden", [](Screen& s) { s.cursorRow = 9; }, ""},
-      {"show", [](Screen& s) { s.cursorVisible = true; }, "\x1b[9;10H\x1b[?25h"},
+      {"show", [](Screen& s) { s.cursorVisible = true; }, "\x1b[6B\x1b[?25h"},
       {"underline", [](Screen& s) { s.cursorShape = CursorShape::Underline; }, "\x1b[4 q"},
       {"block", [](Screen& s) { s.cursorShape = CursorShape::Block; }, "\x1b[2 q"},
       {"home", [](Screen& s) { s.cursorRow = 1, s.cursorCol = 1; }, "\x1b[H"},
@@ -288,8 +293,8 @@ TEST(Renderer, UnchangedScreenWritesNothingAndCursorChangesOnlyTheirSequences) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.change(screen);
-    EXPECT_EQ(renderer.Frame(screen), c.expected);
-    EXPECT_EQ(renderer.Frame(screen), "");
+    EXPECT_EQ(Printable(rig.Show(screen)), Printable(c.expected));
+    EXPECT_EQ(rig.renderer.Frame(screen), "");
   }
 }
 
@@ -303,22 +308,91 @@ TEST(Renderer, LinuxConsoleCursorShapes) {
   EXPECT_EQ(renderer.Frame(screen), "\x1b[?2c");
 }
 
-TEST(Renderer, OneChangedCellIsAShortFrame) {
-  Lcg rng{3};
-  Screen screen = VariedScreen(rng);
-  Renderer renderer;
-  FakeTerminal term;
-  term.Feed(renderer.Frame(screen));
-  screen.At(12, 40) = Cell{0xC9, 0x4e};
-  std::string frame = renderer.Frame(screen);
-  EXPECT_LT(frame.size(), 40u) << frame;
-  EXPECT_NE(frame.find("\x1b[12;40H"), std::string::npos) << frame;
-  EXPECT_NE(frame.find("\xE2\x95\x94"), std::string::npos) << frame;
-  term.ClearWritten();
-  term.Feed(frame);
-  ExpectShows(term, screen, 25);
-  for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c) ASSERT_EQ(term.At(r, c).written, r == 12 && c == 40) << r << "," << c;
+// The editing operations a terminal has stand in for rewriting what only moved; each frame stays exact.
+TEST(Renderer, MovedTextUsesTheTerminalsEditingOperations) {
+  struct Case {
+    const char* what;
+    void (*edit)(Screen&);
+    std::string_view mustContain;
+    size_t atMost;
+  };
+  const Case cases[] = {
+      {"a character typed at the start of a framed row", [](Screen& s) {
+         for (int c = 79; c > 2; --c) s.At(10, c) = s.At(10, c - 1);
+         s.At(10, 2).ch = 'Q';
+         s.cursorCol = 3;
+       }, "\x1b[@", 16},
+      {"a character deleted at the start of a framed row", [](Screen& s) {
+         for (int c = 2; c < 79; ++c) s.At(10, c) = s.At(10, c + 1);
+         s.At(10, 79).ch = ' ';
+       }, "\x1b[P", 16},
+      {"Enter: the rows below the cursor row move down", [](Screen& s) {
+         for (int r = 22; r > 11; --r)
+           for (int c = 1; c <= 80; ++c) s.At(r, c) = s.At(r - 1, c);
+         s.Fill(11, 2, 78, ' ', kNormal);
+         s.Write(11, 2, "tail", kNormal);
+         s.cursorRow = 11;
+       }, "\x1b[11;22r", 44},
+      {"a joined line: the rows below move up", [](Screen& s) {
+         for (int r = 11; r < 22; ++r)
+           for (int c = 1; c <= 80; ++c) s.At(r, c) = s.At(r + 1, c);
+         s.Fill(22, 2, 78, ' ', kNormal);
+       }, "\x1b[11;22r", 44},
+      {"the window scrolls by a row", [](Screen& s) {
+         for (int r = 4; r < 22; ++r)
+           for (int c = 1; c <= 80; ++c) s.At(r, c) = s.At(r + 1, c);
+         s.Fill(22, 2, 78, ' ', kNormal);
+         s.Write(22, 2, "new", kNormal);
+       }, "\x1b[4;22r", 44},
+      {"a blank tail", [](Screen& s) { s.Fill(24, 20, 61, ' ', kNormal); }, "\x1b[K", 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lcg rng{5};
+    Screen screen = FramedScreen(rng);
+    for (int r = 4; r <= 22; ++r)
+      screen.Write(r, 2, "row " + std::to_string(r) + " of some ordinary text in it", kNormal);
+    screen.cursorRow = 10, screen.cursorCol = 2;
+    Rig rig;
+    rig.Show(screen);
+    c.edit(screen);
+    const std::string frame = rig.Show(screen);
+    EXPECT_NE(frame.find(c.mustContain), std::string::npos) << Printable(frame);
+    EXPECT_LE(frame.size(), c.atMost) << Printable(frame);
+  }
+}
+
+// Blanks with blink are never erased (terminals differ in whether erased cells blink), and the pen that
+// erases has the blanks' colours.
+TEST(Renderer, BlinkingBlanksAreWrittenNotErased) {
+  for (bool eight : {false, true}) {
+    Screen screen;
+    screen.Clear(0x1f);
+    Rig rig(RenderOptions{eight, eight});
+    rig.Show(screen);
+    screen.Fill(5, 10, 71, ' ', 0x9f);
+    const std::string frame = rig.Show(screen);
+    EXPECT_EQ(frame.find("\x1b[K"), std::string::npos) << Printable(frame);
+    EXPECT_EQ(frame.find('X'), std::string::npos) << Printable(frame);
+    screen.Fill(5, 10, 71, ' ', 0x2f);
+    EXPECT_NE(rig.Show(screen).find("\x1b[K"), std::string::npos);
+  }
+}
+
+// A typed key changes the cursor row and the status row: the cursor is saved where it ends, with the pen
+// of the text, while the status is written.
+TEST(Renderer, TheStatusIsWrittenBetweenSaveAndRestore) {
+  Lcg rng{9};
+  Screen screen = FramedScreen(rng);
+  screen.Write(10, 2, "some words", kNormal);
+  screen.cursorRow = 10, screen.cursorCol = 12;
+  Rig rig;
+  rig.Show(screen);
+  screen.Write(10, 12, "x", kNormal);
+  screen.cursorCol = 13;
+  screen.Write(1, 9, "2", kStatus);
+  const std::string frame = rig.Show(screen);
+  EXPECT_EQ(Printable(frame), Printable("x\x1b" "7\x1b[1;9H\x1b[93;41m2\x1b" "8"));
 }
 
 TEST(Renderer, ColoursAndMinimalSgrChanges) {
@@ -329,10 +403,10 @@ TEST(Renderer, ColoursAndMinimalSgrChanges) {
   };
   const Case cases[] = {
       {0x07, 0x0f, false, "\x1b[97m"},
-      {0x07, 0x01, false, "\x1b[34m"},     // PC blue is ANSI 4
-      {0x07, 0x04, false, "\x1b[31m"},     // PC red is ANSI 1
-      {0x07, 0x06, false, "\x1b[33m"},     // brown
-      {0x07, 0x03, false, "\x1b[36m"},     // cyan
+      {0x07, 0x01, false, "\x1b[34m"},  // PC blue is ANSI 4
+      {0x07, 0x04, false, "\x1b[31m"},  // PC red is ANSI 1
+      {0x07, 0x06, false, "\x1b[33m"},  // brown
+      {0x07, 0x03, false, "\x1b[36m"},  // cyan
       {0x07, 0x1f, false, "\x1b[97;44m"},
       {0x07, 0x70, false, "\x1b[30;47m"},
       {0x07, 0x4e, false, "\x1b[93;41m"},
@@ -343,6 +417,7 @@ TEST(Renderer, ColoursAndMinimalSgrChanges) {
       {0x07, 0x1e, true, "\x1b[1;33;44m"},
       {0x07, 0x09, true, "\x1b[1;34m"},
       {0x8f, 0x07, true, "\x1b[22;25m"},
+      {0x8f, 0x10, true, "\x1b[0;30;44m"},  // from the defaults: shorter than 22;25;30;44
       {0x0f, 0x08, true, "\x1b[30m"},
       {0x1f, 0x1f, false, ""},
   };
@@ -350,14 +425,16 @@ TEST(Renderer, ColoursAndMinimalSgrChanges) {
     SCOPED_TRACE("from " + std::to_string(c.from) + " to " + std::to_string(c.to) + (c.eight ? " eight" : ""));
     Screen screen;
     screen.Clear(c.from);
-    Renderer renderer(RenderOptions{c.eight, false});
-    FakeTerminal term;
-    term.Feed(renderer.Frame(screen));
+    Rig rig(RenderOptions{c.eight, false});
+    rig.Show(screen);
     screen.At(3, 3) = Cell{'x', c.to};
-    std::string frame = renderer.Frame(screen);
-    EXPECT_EQ(SgrParts(frame), c.sgr);
-    term.Feed(frame);
-    ExpectShows(term, screen, 25, c.eight);
+    const std::string frame = rig.Show(screen);
+    std::string sgr;
+    for (size_t pos = 0; (pos = frame.find("\x1b[", pos)) != std::string::npos; ++pos) {
+      const size_t end = frame.find_first_not_of("0123456789;", pos + 2);
+      if (end != std::string::npos && frame[end] == 'm') sgr += frame.substr(pos, end + 1 - pos);
+    }
+    EXPECT_EQ(Printable(sgr), Printable(c.sgr));
   }
 }
 
@@ -381,69 +458,31 @@ TEST(Renderer, Cp437Glyphs) {
     Screen screen;
     screen.Clear(0x07);
     screen.At(1, 1) = Cell{'.', 0x07};
-    Renderer renderer;
-    renderer.Frame(screen);
+    Rig rig;
+    rig.Show(screen);
     screen.At(3, 5).ch = c.ch;
-    EXPECT_EQ(renderer.Frame(screen), "\x1b[3;5H" + c.utf8 + "\x1b[H");
+    EXPECT_EQ(Printable(rig.Show(screen)), Printable("\x1b[3;5H" + c.utf8 + "\x1b[H"));
   }
-}
-
-TEST(Renderer, ChangingOneRowOfBoxesWritesOnlyThatRow) {
-  Screen screen;
-  screen.Clear(0x1f);
-  screen.Fill(1, 1, 1, 0xC9, 0x1f);
-  screen.Fill(1, 2, 78, 0xCD, 0x1f);
-  screen.Fill(1, 80, 1, 0xBB, 0x1f);
-  for (int r = 2; r <= 23; ++r) {
-    screen.Fill(r, 1, 1, 0xBA, 0x1f);
-    screen.Fill(r, 80, 1, 0xBA, 0x1f);
-  }
-  screen.Fill(24, 1, 1, 0xC8, 0x1f);
-  screen.Fill(24, 2, 78, 0xCD, 0x1f);
-  screen.Fill(24, 80, 1, 0xBC, 0x1f);
-  Renderer renderer;
-  FakeTerminal term;
-  term.Feed(renderer.Frame(screen));
-  ExpectShows(term, screen, 25);
-
-  // Row 10 becomes a divider with a title.
-  screen.Fill(10, 1, 1, 0xCC, 0x1f);
-  screen.Fill(10, 2, 78, 0xCD, 0x1f);
-  screen.Fill(10, 80, 1, 0xB9, 0x1f);
-  screen.Write(10, 30, " Title ", 0x1e);
-  std::string frame = renderer.Frame(screen);
-  EXPECT_LT(frame.size(), 80u * 3 + 40) << frame;
-  term.ClearWritten();
-  term.Feed(frame);
-  ExpectShows(term, screen, 25);
-  for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c)
-      ASSERT_TRUE(r == 10 || !term.At(r, c).written) << r << "," << c;
 }
 
 TEST(Renderer, RowTwentyFiveOnlyOnTallTerminals) {
   Screen screen;
   screen.Write(24, 1, "last row", 0x70);
   screen.Write(25, 1, "hidden", 0x70);
-  Renderer renderer;
-  renderer.SetTerminalRows(24);
-  FakeTerminal term(24);
-  term.Feed(renderer.Frame(screen));
-  ExpectShows(term, screen, 24);
-  EXPECT_EQ(term.maxRowAddressed, 24);
+  Rig rig(RenderOptions{}, 24);
+  rig.Show(screen);
 
   screen.Write(25, 1, "changed", 0x1f);
-  EXPECT_EQ(renderer.Frame(screen), "");
+  EXPECT_EQ(rig.renderer.Frame(screen), "");
   screen.cursorRow = 25;
-  EXPECT_EQ(renderer.Frame(screen), "\x1b[?25l");
+  EXPECT_EQ(rig.renderer.Frame(screen), "\x1b[?25l");
 
   // The terminal grows: a full repaint that includes row 25.
-  renderer.SetTerminalRows(30);
-  FakeTerminal tall(25);
-  std::string frame = renderer.Frame(screen);
+  Rig tall(RenderOptions{}, 30);
+  tall.renderer = rig.renderer;
+  tall.renderer.SetTerminalRows(30);
+  const std::string frame = tall.Show(screen);
   EXPECT_NE(frame.find("\x1b[2J"), std::string::npos);
-  tall.Feed(frame);
-  ExpectShows(tall, screen, 25);
 }
 
 TEST(ToneBytes, TheLinuxConsolePlaysEachToneAtItsPitchElsewhereTheBell) {

@@ -1,0 +1,115 @@
+// The diffing ANSI renderer: turns screen models into the bytes that make a terminal show them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "console/screen.h"
+
+namespace console {
+
+struct RenderOptions {
+  bool eightColours = false;  // bright foregrounds as bold (TERM=linux and other 8-colour terminals)
+  bool linuxConsole = false;  // cursor shape by the Linux VT's CSI ? n c instead of DECSCUSR
+};
+
+// Only what differs from what the terminal shows is written, with the terminal's own editing operations
+// where they say the same in fewer bytes: lines moved up or down inside a scroll region (DECSTBM with IL,
+// DL, LF or RI), characters inserted or deleted inside a row (ICH, DCH), blank runs and tails erased (ECH,
+// EL, only with the pen of the blanks and never with blink), the cheapest cursor motion, SGR changes of only
+// the parts that change, and the cursor saved and restored (DECSC, DECRC) around a detour. Every sequence is
+// one the Linux VT, xterm and tmux all know. Afterwards the terminal shows exactly the model. Pure; the
+// terminal backend writes its result at once.
+class Renderer {
+ public:
+  explicit Renderer(RenderOptions options = {});
+  // The bytes that make the terminal show `next`; afterwards the renderer takes `next` as shown.
+  std::string Frame(const Screen& next);
+  // The next frame repaints everything (after a resize, a shell, or at the start).
+  void Invalidate();
+  // The terminal's height: model rows beyond it are not drawn. A change repaints everything.
+  void SetTerminalRows(int rows);
+
+ private:
+  using Row = std::array<Cell, Screen::kCols>;
+  // The SGR state of the terminal: the codes in effect (-1 is the terminal's default colour).
+  struct Sgr {
+    int fg = -1;
+    int bg = -1;
+    bool bold = false;
+    bool blink = false;
+    bool operator==(const Sgr&) const = default;
+  };
+  // What the renderer knows of the terminal: its pen and its cursor.
+  struct Term {
+    Sgr sgr;
+    int penAttr = -1;  // the attribute whose colours the pen has; -1 while it has the terminal's defaults
+    int row = 0;       // 0: not known
+    int col = 0;       // 0: not known (after the last column was written)
+  };
+  // The UTF-8 bytes of each CP437 glyph; control characters show as blanks.
+  struct Glyph {
+    std::array<char, 4> bytes;
+    uint8_t length;
+  };
+  // Where the cursor is to be saved (DECSC) the first time it stands there, and what was saved.
+  struct Save {
+    bool armed = false;
+    bool done = false;
+    int row = 0;
+    int col = 0;
+    Term term;
+  };
+  struct PaintState {
+    Term term;
+    Save save;
+  };
+  // Rows top..bottom of the terminal move by `by` rows (down when positive).
+  struct Scroll {
+    int top = 0;
+    int bottom = 0;
+    int by = 0;
+  };
+  // Characters inserted into (by > 0) or deleted from (by < 0) a shown row at `col` (ICH, DCH) that bring
+  // changed cells into place; `sure` when that is shorter than repainting without it whatever the pen and
+  // the cursor.
+  struct RowShift {
+    int col = 0;
+    int by = 0;
+    bool sure = false;
+  };
+  // The orders in which the changed rows of a frame may be painted.
+  enum class Order : uint8_t { TopDown, CursorRowFirst, CursorRowLast };
+  using Rows = std::array<Row, Screen::kRows>;
+  using RowFlags = std::array<bool, Screen::kRows>;
+  using RowShifts = std::array<RowShift, Screen::kRows>;
+  class Painter;
+
+  Sgr SgrFor(uint8_t attr) const;
+  // The parameters of the SGR that changes `have` into `want`, and the length of the whole sequence.
+  static std::string SgrParams(const Sgr& have, const Sgr& want);
+  static size_t SgrLength(const Sgr& have, const Sgr& want);
+  // The scroll of shown rows that saves the most repainting of `next`, if any saves something.
+  bool FindScroll(const Screen& next, const RowFlags& dirty, int rows, Scroll& found) const;
+  void ApplyScroll(const Scroll& scroll, const Screen& next, PaintState& state, std::string& out);
+  static RowShift FindRowShift(const Cell* want, const Cell* have);
+  // Paints the dirty rows in `order` and places the cursor when it is shown.
+  void PaintRows(Order order, const Screen& next, const RowFlags& dirty, const RowShifts& shifts, int rows,
+                 PaintState& state, std::string& out) const;
+  void PlaceCursor(std::string& out, const Screen& next, bool cursorOn);
+  static bool CursorOn(const Screen& next, int rows);
+
+  RenderOptions options_;
+  std::array<Glyph, 256> glyphs_{};
+  Rows shown_{};
+  RowFlags known_{};  // the row shows shown_ (false after a clear of the screen)
+  CursorShape shape_ = CursorShape::Block;
+  bool valid_ = false;
+  int rows_ = Screen::kRows;
+  Term term_;
+  bool cursorShown_ = false;
+};
+
+}  // namespace console
