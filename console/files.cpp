@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
@@ -81,19 +83,35 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-// Reads to the end into `out`, at most `limit` bytes. Returns 0 or a failure number.
-int ReadAll(int fd, std::string& out, size_t limit) {
-  char buf[65536];
+int ReadFailure(int err) { return err == EISDIR ? failure::kAccessDenied : failure::kReadError; }
+
+// Reads to the end into `out`, at most `limit` bytes: the `expected` bytes (the file's size when it was opened)
+// in one go straight into `out`, then whatever the file has grown by since. Returns 0 or a failure number; `out`
+// holds what was read.
+int ReadAll(int fd, std::string& out, size_t expected, size_t limit) {
+  out.resize(expected);
+  size_t got = 0;
+  while (got < expected) {
+    const ssize_t n = read(fd, out.data() + got, expected - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int number = n < 0 ? ReadFailure(errno) : 0;  // at the end early: the file has shrunk
+      out.resize(got);
+      return number;
+    }
+    got += static_cast<size_t>(n);
+  }
+  char more[16384];
   for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
+    const ssize_t n = read(fd, more, sizeof more);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return errno == EISDIR ? failure::kAccessDenied : failure::kReadError;
+      return ReadFailure(errno);
     }
     if (n == 0) return 0;
     // A file that grows while it is read is held to the limit as well.
     if (static_cast<size_t>(n) > limit - out.size()) return failure::kOutOfMemory;
-    out.append(buf, static_cast<size_t>(n));
+    out.append(more, static_cast<size_t>(n));
   }
 }
 
@@ -135,8 +153,7 @@ int ReadResolved(const std::string& path, std::string& out, size_t limit) {
     number = failure::kOutOfMemory;
   } else {
     try {
-      out.reserve(static_cast<size_t>(st.st_size));
-      number = ReadAll(fd, out, limit);
+      number = ReadAll(fd, out, static_cast<size_t>(st.st_size), limit);
     } catch (const std::bad_alloc&) {
       number = failure::kOutOfMemory;
     }
@@ -151,6 +168,16 @@ void SyncDirectory(const std::string& dir) {
   // The rename has happened by now and cannot be taken back: a failure here is not reported.
   (void)fsync(fd);
   close(fd);
+}
+
+// Has `content` put the new bytes into `out` and writes out what is gathered. Returns 0 or an errno value.
+int Produce(const FileContent& content, FileWriter& out) {
+  try {
+    content(out);
+  } catch (const std::bad_alloc&) {
+    return ENOMEM;
+  }
+  return out.Finish();
 }
 
 // A new file ".<name>.XXXXXX" next to `path`, created exclusively with `mode` (the umask applies).
@@ -174,10 +201,10 @@ int CreateTemporary(const std::string& path, mode_t mode, std::string& tempPath)
   return -1;
 }
 
-// Writes `bytes` over the file in place. `copy` is its old content; whatever goes wrong, the copy is
+// Writes the new content over the file in place. `copy` is its old content; whatever goes wrong, the copy is
 // written back. `created` says the file did not exist before (a dangling symlink): then it is removed
 // again on a failure.
-int ReplaceInPlace(const std::string& path, std::string_view bytes, bool created) {
+int ReplaceInPlace(const std::string& path, const FileContent& content, bool created) {
   std::string copy;
   if (!created) {
     // The copy is of the file as it is, however large: it is what a failure gives back.
@@ -205,8 +232,9 @@ int ReplaceInPlace(const std::string& path, std::string_view bytes, bool created
 
   // The new bytes go over the old ones first and the file is cut to size last, so that a full disk hits
   // before anything of the old content beyond the new length is given up.
-  int err = WriteAllAt(fd, bytes, 0);
-  if (err == 0 && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
+  FileWriter out(fd, 0);
+  int err = Produce(content, out);
+  if (err == 0 && ftruncate(fd, out.End()) != 0) err = errno;
   if (err == 0 && fsync(fd) != 0) err = errno;
   if (err == 0) {
     if (close(fd) != 0) return WriteFailure(errno);
@@ -227,9 +255,10 @@ int ReplaceInPlace(const std::string& path, std::string_view bytes, bool created
 
 enum class TempResult { Done, Failed, UseInPlace };
 
-// Writes `bytes` to a temporary file next to `path` and renames it over `path`. `old` is the file being
+// Writes the new content to a temporary file next to `path` and renames it over `path`. `old` is the file being
 // replaced, or null for a new file.
-TempResult ReplaceByRename(const std::string& path, std::string_view bytes, const struct stat* old, int& number) {
+TempResult ReplaceByRename(const std::string& path, const FileContent& content, const struct stat* old,
+                           int& number) {
   std::string temp;
   const int fd = CreateTemporary(path, old != nullptr ? 0600 : 0666, temp);
   if (fd < 0) {
@@ -257,7 +286,8 @@ TempResult ReplaceByRename(const std::string& path, std::string_view bytes, cons
     // After the chown, which clears set-id bits.
     if (fchmod(fd, old->st_mode & 07777) != 0) return fail(errno);
   }
-  if (const int err = WriteAllAt(fd, bytes, 0); err != 0) return fail(err);
+  FileWriter out(fd, 0);
+  if (const int err = Produce(content, out); err != 0) return fail(err);
   if (fsync(fd) != 0) return fail(errno);
   if (close(fd) != 0) {
     const int err = errno;
@@ -326,7 +356,37 @@ int ReadWholeFile(std::string_view name, std::string& out) {
   return ReadResolved(path, out, kMaxFileBytes);
 }
 
+void FileWriter::Put(std::string_view bytes) {
+  if (error_ != 0 || bytes.empty()) return;
+  if (bytes.size() > kGather - used_) {
+    if (Flush() != 0) return;
+    if (bytes.size() >= kGather) {
+      error_ = WriteAllAt(fd_, bytes, offset_);
+      offset_ += static_cast<off_t>(bytes.size());
+      return;
+    }
+  }
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kGather);
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+int FileWriter::Flush() {
+  if (error_ == 0 && used_ > 0) {
+    error_ = WriteAllAt(fd_, std::string_view(buffer_.get(), used_), offset_);
+    offset_ += static_cast<off_t>(used_);
+    used_ = 0;
+  }
+  return error_;
+}
+
+int FileWriter::Finish() { return Flush(); }
+
 int ReplaceFile(std::string_view name, std::string_view bytes) {
+  return ReplaceFile(name, [bytes](ByteSink& out) { out.Put(bytes); });
+}
+
+int ReplaceFile(std::string_view name, const FileContent& content) {
   const std::string resolved = ResolvePath(name);
   if (resolved.empty()) return failure::kFileNotFound;
 
@@ -334,7 +394,7 @@ int ReplaceFile(std::string_view name, std::string_view bytes) {
   if (lstat(resolved.c_str(), &link) != 0) {
     if (errno != ENOENT) return OpenFailure(errno, resolved);
     int number = 0;
-    ReplaceByRename(resolved, bytes, nullptr, number);
+    ReplaceByRename(resolved, content, nullptr, number);
     return number;
   }
 
@@ -347,7 +407,7 @@ int ReplaceFile(std::string_view name, std::string_view bytes) {
     if (real == nullptr) {
       if (errno != ENOENT) return OpenFailure(errno, resolved);
       // A dangling link: the file it names is created through it.
-      return ReplaceInPlace(resolved, bytes, true);
+      return ReplaceInPlace(resolved, content, true);
     }
     path = real;
     free(real);
@@ -365,13 +425,13 @@ int ReplaceFile(std::string_view name, std::string_view bytes) {
 
   if (!inPlace) {
     int number = 0;
-    switch (ReplaceByRename(path, bytes, &st, number)) {
+    switch (ReplaceByRename(path, content, &st, number)) {
       case TempResult::Done: return 0;
       case TempResult::Failed: return number;
       case TempResult::UseInPlace: break;
     }
   }
-  return ReplaceInPlace(path, bytes, false);
+  return ReplaceInPlace(path, content, false);
 }
 
 }  // namespace console

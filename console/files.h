@@ -1,7 +1,11 @@
 // Files as bytes: DOS-style name resolution, whole-file reads with failure numbers, safe replace.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,13 +26,53 @@ std::string ResolvePath(std::string_view name);
 // failure `out` holds what was read before it.
 int ReadWholeFile(std::string_view name, std::string& out);
 
-// Replaces the file at the resolved name with `bytes` so that the old file is never lost: a temporary
-// file in the same directory, fsync, rename over the old one, fsync the directory, keeping the old mode;
-// where a rename would lose something (a symlink, a hard link, an owner we cannot give back, a directory
-// we cannot write) the file is written in place after a copy and restored from the copy on failure.
-// Only a regular file (or a new name) is written: a directory, FIFO, device or socket is refused with 5 at
-// once, never waited for. Returns 0, or a failure number; on a failure the old file is byte-identical and no
-// temporary is left.
+// Takes the bytes of a file, piece after piece, in order.
+class ByteSink {
+ public:
+  virtual void Put(std::string_view bytes) = 0;
+
+ protected:
+  ~ByteSink() = default;
+};
+
+// Writes the bytes given to it to a file descriptor from an offset on, gathered into large writes. After the
+// first failure it writes nothing more; Finish tells it.
+class FileWriter final : public ByteSink {
+ public:
+  FileWriter(int fd, off_t offset) : fd_(fd), offset_(offset) {}
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  void Put(std::string_view bytes) override;
+  // Writes what is still gathered. Returns 0, or the errno of the first failure.
+  int Finish();
+  // Where the next byte goes: the offset plus every byte put so far.
+  off_t End() const { return offset_ + static_cast<off_t>(used_); }
+
+ private:
+  int Flush();
+
+  static constexpr size_t kGather = size_t{64} << 10;
+  int fd_;
+  off_t offset_;  // where the gathered bytes go
+  int error_ = 0;
+  size_t used_ = 0;
+  std::unique_ptr<char[]> buffer_;
+};
+
+// Puts the whole new content of a file into the sink, in order. A std::bad_alloc it throws fails the write with
+// 203 (out of memory).
+using FileContent = std::function<void(ByteSink&)>;
+
+// Replaces the file at the resolved name with the bytes `content` puts, so that the old file is never lost: a
+// temporary file in the same directory, fsync, rename over the old one, fsync the directory, keeping the old
+// mode; where a rename would lose something (a symlink, a hard link, an owner we cannot give back, a directory
+// we cannot write) the file is written in place after a copy and restored from the copy on failure. Only a
+// regular file (or a new name) is written: a directory, FIFO, device or socket is refused with 5 at once, never
+// waited for. Returns 0, or a failure number; on a failure the old file is byte-identical and no temporary is
+// left.
+int ReplaceFile(std::string_view name, const FileContent& content);
+// The same with the bytes given at once.
 int ReplaceFile(std::string_view name, std::string_view bytes);
 
 }  // namespace console

@@ -413,5 +413,50 @@ TEST_F(FilesTest, ReplaceFileOnAFullDiskLeavesTheOldFile) {
   EXPECT_TRUE(Hidden(dir_).empty());
 }
 
+TEST_F(FilesTest, ReplaceFileFromPiecesIsByteExactOnEveryPath) {
+  // Pieces of every size: empty, single bytes, runs that straddle the writer's 64 KiB and one larger than it.
+  std::vector<std::string> pieces = {"", "a", std::string(70000, 'b'), "\r\n", ""};
+  for (int i = 0; i < 5000; ++i) pieces.push_back("line " + std::to_string(i) + "\0\xFF\r\n"s);
+  pieces.push_back(std::string(200000, 'c'));
+  pieces.push_back("end");
+  std::string want;
+  for (const std::string& piece : pieces) want += piece;
+  const FileContent content = [&](ByteSink& out) {
+    for (const std::string& piece : pieces) out.Put(piece);
+  };
+
+  Put(P("plain"), "old plain, longer than nothing");  // the rename path
+  Put(P("linked"), std::string(400000, 'o'));          // in place, and longer than the new content
+  ASSERT_EQ(link(P("linked").c_str(), P("other").c_str()), 0);
+  for (const std::string name : {"plain", "linked", "new"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(ReplaceFile(P(name), content), 0);
+    EXPECT_EQ(Slurp(P(name)), want);
+    EXPECT_TRUE(Hidden(dir_).empty());
+  }
+  EXPECT_EQ(Slurp(P("other")), want);
+}
+
+TEST_F(FilesTest, ReplaceFileWhoseContentRunsOutOfMemoryLeavesTheOldFile) {
+  // Some bytes go out (more than one gathered write) before the content fails.
+  const FileContent failing = [](ByteSink& out) {
+    out.Put(std::string(100000, 'n'));
+    out.Put("more");
+    throw std::bad_alloc();
+  };
+  Put(P("plain"), "old plain");
+  Put(P("linked"), "old linked");
+  ASSERT_EQ(link(P("linked").c_str(), P("other").c_str()), 0);
+  for (const std::string name : {"plain", "linked"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReplaceFile(P(name), failing), failure::kOutOfMemory);
+    EXPECT_EQ(Slurp(P(name)), "old " + name);
+    EXPECT_TRUE(Hidden(dir_).empty());
+  }
+  EXPECT_EQ(ReplaceFile(P("new"), failing), failure::kOutOfMemory);
+  EXPECT_FALSE(fs::exists(P("new")));
+  EXPECT_TRUE(Hidden(dir_).empty());
+}
+
 }  // namespace
 }  // namespace console
