@@ -14,6 +14,7 @@
 #include "tarvex/editing/block_state.h"
 #include "tarvex/editing/document.h"
 #include "tarvex/editing/search_settings.h"
+#include "tarvex/frame/fingerprint.h"
 #include "tarvex/frame/settings.h"
 #include "tarvex/printer/printer_state.h"
 
@@ -37,9 +38,10 @@ struct Session {
   std::string loadName;                       // the file for Load text and the default for Save
   std::optional<SavedDocument> savedDocument;
   bool quit = false;                          // the quit dialogue ended the program
-  // The document as it was last loaded or saved, in the form that tells changes (recovery.h), and the name of
-  // that file; both empty before the first load or save (an empty document then counts as unchanged).
-  std::vector<std::string> storedLines;
+  // The fingerprint of the document as it was last loaded or saved, in the form that tells changes
+  // (recovery.h), and the name of that file; before the first load or save the fingerprint of a document
+  // without text (zero: an empty document then counts as unchanged) and no name.
+  Fingerprint storedFingerprint;
   std::string storedName;
 };
 

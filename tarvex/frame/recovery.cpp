@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <new>
+#include <span>
 
 #include "console/files.h"
 #include "tarvex/menus/file_commands.h"
@@ -24,6 +26,7 @@ constexpr int kLastNumber = 999;
 struct LineSpan {
   const std::string* first = nullptr;
   size_t count = 0;
+  std::span<const std::string> lines() const { return {first, count}; }
 };
 
 // Line mode keeps the document set aside; its typewriter lines are printed already. Before the document is
@@ -34,27 +37,40 @@ LineSpan DocumentThatCounts(const Program& p) {
     const SavedDocument& saved = *p.session.savedDocument;
     return {saved.lines.data(), std::min(saved.lines.size(), static_cast<size_t>(std::max(saved.count, 0)))};
   }
-  const Document& doc = p.doc;
+  Document& doc = p.doc;
   if (doc.lines.size() < 2) return {};
-  return {doc.lines.data() + 1, std::min(doc.lines.size() - 1, static_cast<size_t>(std::max(doc.lineCount, 0)))};
+  const size_t count = std::min(doc.lines.size() - 1, static_cast<size_t>(std::max(doc.lineCount, 0)));
+  return {doc.lines.BuiltThrough(count) + 1, count};
 }
 
-// Creates `name` (it must not exist) with the bytes, synced to the disk with its directory entry. Returns 0 or
-// the errno; a file that could not be written whole is removed again.
-int WriteNewFile(const std::string& name, std::string_view bytes) {
+// The line without the blanks at its end.
+std::string_view Trimmed(std::string_view line) {
+  const size_t end = line.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+}
+
+// Takes the bytes into a string.
+class StringSink final : public console::ByteSink {
+ public:
+  explicit StringSink(std::string& out) : out_(out) {}
+  void Put(std::string_view bytes) override { out_.append(bytes); }
+
+ private:
+  std::string& out_;
+};
+
+// Creates `name` (it must not exist) with the file form of `lines`, synced to the disk with its directory entry.
+// Returns 0 or the errno; a file that could not be written whole is removed again.
+int WriteNewFile(const std::string& name, std::span<const std::string> lines) {
   const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) return errno;
   int err = 0;
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      err = n < 0 ? errno : EIO;
-      break;
-    }
+  try {
+    console::FileWriter out(fd, 0);
+    PutDocumentLines(out, lines, false);
+    err = out.Finish();
+  } catch (const std::bad_alloc&) {
+    err = ENOMEM;
   }
   if (err == 0 && fsync(fd) != 0) err = errno;
   if (close(fd) != 0 && err == 0) err = errno;
@@ -83,40 +99,42 @@ std::string Absolute(const std::string& name) {
 
 }  // namespace
 
-std::vector<std::string> ComparableLines(const Program& p) {
-  const LineSpan span = DocumentThatCounts(p);
-  std::vector<std::string> lines;
-  lines.reserve(span.count);
-  for (size_t i = 0; i < span.count; ++i) {
-    const std::string& line = span.first[i];
-    const size_t end = line.find_last_not_of(' ');
-    lines.push_back(end == std::string::npos ? std::string() : line.substr(0, end + 1));
+Fingerprint ComparableFingerprint(const Program& p) {
+  const std::span<const std::string> lines = DocumentThatCounts(p).lines();
+  size_t count = lines.size();
+  while (count > 0 && Trimmed(lines[count - 1]).empty()) --count;
+  if (count == 0) return {};
+  // Each line with its length in front, so that no two documents give the same stream of bytes.
+  Fingerprinter fingerprint;
+  fingerprint.AddNumber(count);
+  for (const std::string& line : lines.first(count)) {
+    const std::string_view text = Trimmed(line);
+    fingerprint.AddNumber(text.size());
+    fingerprint.Add(text);
   }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
+  return fingerprint.Result();
 }
 
 void NoteDocumentStored(Program& p, const std::string& name) {
-  p.session.storedLines = ComparableLines(p);
+  p.session.storedFingerprint = ComparableFingerprint(p);
   p.session.storedName = name;
 }
 
-bool DocumentModified(const Program& p) { return ComparableLines(p) != p.session.storedLines; }
+bool DocumentModified(const Program& p) { return ComparableFingerprint(p) != p.session.storedFingerprint; }
 
 std::string RecoveryBytes(const Program& p) {
-  const LineSpan span = DocumentThatCounts(p);
-  Document copy;
-  copy.lines.reserve(span.count + 1);
-  copy.lines.emplace_back();
-  copy.lines.insert(copy.lines.end(), span.first, span.first + span.count);
-  copy.lineCount = static_cast<int>(span.count);
-  copy.capacity = copy.lineCount;
-  return DocumentFileBytes(copy, false);
+  std::string bytes;
+  StringSink out(bytes);
+  PutDocumentLines(out, DocumentThatCounts(p).lines(), false);
+  return bytes;
 }
 
 std::string RecoveryName(std::string_view base, int attempt) {
   std::string name = std::string(base) + std::string(kRecoverySuffix);
-  if (attempt > 0) name += "." + std::to_string(attempt);
+  if (attempt > 0) {
+    name += '.';
+    name += std::to_string(attempt);
+  }
   return name;
 }
 
@@ -138,11 +156,11 @@ RecoveryOutcome SaveForRecovery(const Program& p) {
   RecoveryOutcome outcome;
   if (!DocumentModified(p)) return outcome;
   outcome.needed = true;
-  const std::string bytes = RecoveryBytes(p);
+  const std::span<const std::string> lines = DocumentThatCounts(p).lines();
   for (const std::string& base : RecoveryBases(p.session.storedName, p.env.GetOr("HOME", ""))) {
     for (int attempt = 0; attempt <= kLastNumber; ++attempt) {
       const std::string name = RecoveryName(base, attempt);
-      const int err = WriteNewFile(name, bytes);
+      const int err = WriteNewFile(name, lines);
       if (err == 0) {
         outcome.path = Absolute(name);
         outcome.error = 0;

@@ -1,6 +1,7 @@
 #include "tarvex/menus/file_commands.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/failure.h"
 #include "console/files.h"
@@ -22,9 +23,19 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 bool Save(Program& p, const std::string& name, bool plainText) {
   return RunFileOperation(p, msg::kSaveFile, [&] {
-    const std::string bytes = DocumentFileBytes(p.doc, plainText);
-    if (int failure = console::ReplaceFile(name, bytes); failure != 0) throw console::Failure(failure);
+    const size_t count = static_cast<size_t>(std::max(p.doc.lineCount, 0));
+    const std::span<const std::string> lines(p.doc.lines.BuiltThrough(count) + 1, count);
+    const int failure =
+        console::ReplaceFile(name, [&](console::ByteSink& out) { PutDocumentLines(out, lines, plainText); });
+    if (failure != 0) throw console::Failure(failure);
   });
+}
+
+// The first `byte` in `bytes` at or after `from`, or bytes.size().
+size_t Find(std::string_view bytes, char byte, size_t from) {
+  if (from >= bytes.size()) return bytes.size();
+  const void* at = std::memchr(bytes.data() + from, byte, bytes.size() - from);
+  return at == nullptr ? bytes.size() : static_cast<size_t>(static_cast<const char*>(at) - bytes.data());
 }
 
 // Line 1 reaches the left margin, so that the cursor can stand there; the cursor goes to the margin.
@@ -38,42 +49,64 @@ void PadFirstLine(Program& p) {
 
 }  // namespace
 
-std::vector<std::string> DocumentLines(std::string_view bytes) {
-  // Code bytes 13 (elite off) and 10 (superscript on) are line-end bytes: inside a code, that is right after
-  // an opening marker and right before a marker, such a byte belongs to the line.
-  std::vector<std::string> lines;
-  std::string line;
-  int markers = 0;   // markers on the line so far
-  bool open = false; // the line so far ends with an opening marker
-  bool pending = false;  // a line has begun that no line end has closed yet
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == kEndOfFile) break;
-    const bool next = i + 1 < bytes.size();
-    if ((c == kCR || c == kLF) && !(open && next && bytes[i + 1] == kEffectMarker)) {
-      if (c == kCR && next && bytes[i + 1] == kLF) ++i;
-      lines.push_back(std::move(line));
-      line.clear();
-      markers = 0;
-      open = pending = false;
-      continue;
+DocumentLineReader::DocumentLineReader(std::string_view bytes)
+    : bytes_(bytes.substr(0, Find(bytes, kEndOfFile, 0))),
+      nextCR_(Find(bytes_, kCR, 0)),
+      nextLF_(Find(bytes_, kLF, 0)) {}
+
+size_t DocumentLineReader::NextLineEnd(size_t from) {
+  if (nextCR_ < from) nextCR_ = Find(bytes_, kCR, from);
+  if (nextLF_ < from) nextLF_ = Find(bytes_, kLF, from);
+  return std::min(nextCR_, nextLF_);
+}
+
+bool DocumentLineReader::Next(std::string_view& line) {
+  const size_t size = bytes_.size();
+  if (pos_ >= size) return false;
+  const size_t start = pos_;
+  size_t scan = start;
+  size_t counted = start;  // the markers before it are counted in `markers`
+  size_t markers = 0;
+  for (;;) {
+    const size_t end = NextLineEnd(scan);
+    if (end == size) {
+      line = bytes_.substr(start);  // the last line, without a line end
+      pos_ = size;
+      return true;
     }
-    line.push_back(c);
-    pending = true;
-    if (c == kEffectMarker) ++markers;
-    open = c == kEffectMarker && markers % 2 == 1;
+    // Code bytes 13 (elite off) and 10 (superscript on) are line-end bytes: inside a code, that is right after
+    // an opening marker and right before a marker, such a byte belongs to the line.
+    if (end > start && bytes_[end - 1] == kEffectMarker && end + 1 < size && bytes_[end + 1] == kEffectMarker) {
+      markers += static_cast<size_t>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(counted),
+                                                bytes_.begin() + static_cast<std::ptrdiff_t>(end), kEffectMarker));
+      counted = end;
+      if (markers % 2 == 1) {
+        scan = end + 1;
+        continue;
+      }
+    }
+    line = bytes_.substr(start, end - start);
+    pos_ = end + 1;
+    if (bytes_[end] == kCR && pos_ < size && bytes_[pos_] == kLF) ++pos_;
+    return true;
   }
-  if (pending) lines.push_back(std::move(line));
+}
+
+std::vector<std::string> DocumentLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  DocumentLineReader reader(bytes);
+  for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
   return lines;
 }
 
-std::string DocumentFileBytes(const Document& doc, bool plainText) {
-  std::string bytes;
-  for (int n = 1; n <= doc.lineCount; ++n) {
-    bytes += plainText ? VisibleText(doc.lines[static_cast<size_t>(n)]) : doc.lines[static_cast<size_t>(n)];
-    bytes += kLineEnd;
+void PutDocumentLines(console::ByteSink& out, std::span<const std::string> lines, bool plainText) {
+  for (const std::string& line : lines) {
+    if (plainText)
+      out.Put(VisibleText(line));
+    else
+      out.Put(line);
+    out.Put(kLineEnd);
   }
-  return bytes;
 }
 
 void LoadText(Program& p, const std::string& name) {
@@ -84,15 +117,22 @@ void LoadText(Program& p, const std::string& name) {
   RunFileOperation(p, msg::kLoadFile, [&] {
     std::string bytes;
     const int failure = console::ReadWholeFile(name, bytes);
-    // What was read before a failure stays in the document.
-    std::vector<std::string> lines = DocumentLines(bytes);
-    const size_t keep = std::min(lines.size(), static_cast<size_t>(p.doc.capacity));
-    std::move(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(keep), p.doc.lines.begin() + 1);
-    stored = static_cast<int>(keep);
+    // What was read before a failure stays in the document. Each line is built once, in its place and at its
+    // size; of the lines past the capacity only the first is looked for.
+    DocumentLineReader reader(bytes);
+    bool more = false;
+    for (std::string_view line; reader.Next(line);) {
+      if (stored == p.doc.capacity) {
+        more = true;
+        break;
+      }
+      p.doc.lines[static_cast<size_t>(stored) + 1].assign(line);
+      ++stored;
+    }
     if (failure != 0) throw console::Failure(failure);
     // At least one line must be read: an empty file is a read past its end.
-    if (lines.empty()) throw console::Failure(console::failure::kReadError);
-    if (lines.size() > keep) throw console::Failure(console::failure::kRangeError);
+    if (stored == 0 && !more) throw console::Failure(console::failure::kReadError);
+    if (more) throw console::Failure(console::failure::kRangeError);
     PadFirstLine(p);
   });
   p.doc.lineCount = std::max(stored, 1);

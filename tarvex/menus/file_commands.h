@@ -1,18 +1,38 @@
 // Documents as DOS text files: loading and saving.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/files.h"
 #include "tarvex/frame/program.h"
 
 namespace tarvex {
 
+// The lines of a document file one after the other, each as the bytes it holds: a view into the file's bytes,
+// which must outlive the reader.
+class DocumentLineReader {
+ public:
+  explicit DocumentLineReader(std::string_view bytes);
+  // The next line into `line`; false after the last one.
+  bool Next(std::string_view& line);
+
+ private:
+  // The next CR or LF at or after `from` (bytes_.size() for none).
+  size_t NextLineEnd(size_t from);
+
+  std::string_view bytes_;  // up to the byte 26 that ends the file
+  size_t pos_ = 0;          // where the next line begins
+  size_t nextCR_ = 0;       // the first CR at or after where it was last looked for, or bytes_.size()
+  size_t nextLF_ = 0;       // the same for LF
+};
+
 // The lines of a document file.
 std::vector<std::string> DocumentLines(std::string_view bytes);
-// The file form of lines 1 to lineCount: each line and CR LF; with `plainText` each line's visible text.
-std::string DocumentFileBytes(const Document& doc, bool plainText);
+// The file form of `lines` into `out`: each line and CR LF; with `plainText` each line's visible text.
+void PutDocumentLines(console::ByteSink& out, std::span<const std::string> lines, bool plainText);
 
 // Replaces the document with the file's lines ("Error trying to load file " on a failure; the lines read
 // before it stay) and repaints the window.

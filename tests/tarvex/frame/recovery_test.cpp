@@ -8,14 +8,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "console/failure.h"
+#include "tarvex/frame/fingerprint.h"
 #include "tarvex/menus/file_commands.h"
 #include "tests/support/child_process.h"
 #include "tests/tarvex/harness.h"
@@ -131,6 +134,67 @@ TEST(Modified, InLineModeTheDocumentSetAsideCounts) {
   EXPECT_FALSE(unchanged.Modified()) << "the typewriter lines are printed, not kept";
   unchanged.h.Run("Esc O M S");
   EXPECT_FALSE(unchanged.Modified());
+}
+
+TEST(Modified, LineBreaksAndBlanksInsideCountTrailingBlanksAndEmptyLastLinesDoNot) {
+  struct Case {
+    std::string_view name;
+    std::vector<std::string> stored;
+    std::vector<std::string> now;
+    bool modified;
+  };
+  const Case cases[] = {
+      {"blanks at the ends of lines", {"ab", "c"}, {"ab  ", "c "}, false},
+      {"empty lines at the end", {"ab"}, {"ab", "", "   "}, false},
+      {"only blanks, and nothing stored", {}, {"   ", ""}, false},
+      {"the same text broken elsewhere", {"ab", "c"}, {"a", "bc"}, true},
+      {"an empty line inside", {"a", "b"}, {"a", "", "b"}, true},
+      {"a blank taken out inside a line", {"a b"}, {"ab"}, true},
+      {"a blank in front", {"a"}, {" a"}, true},
+      {"text where there was none", {}, {"x"}, true},
+  };
+  Harness h;
+  h.Start();
+  const auto set = [&h](const std::vector<std::string>& lines) {
+    tarvex::AllocateDocument(h.doc, h.doc.capacity);
+    for (size_t i = 0; i < lines.size(); ++i) h.doc.lines[i + 1] = lines[i];
+    h.doc.lineCount = std::max(static_cast<int>(lines.size()), 1);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    set(c.stored);
+    tarvex::NoteDocumentStored(h.p, "");
+    set(c.now);
+    EXPECT_EQ(tarvex::DocumentModified(h.p), c.modified);
+  }
+}
+
+TEST(Fingerprint, IsSipHash128OfThePiecesJoined) {
+  // The reference vectors: key 00 to 0F, the message 00, 01, 02, ... of 0, 15 and 63 bytes.
+  struct Case {
+    size_t length;
+    tarvex::Fingerprint want;
+  };
+  const Case cases[] = {
+      {0, {0xe6a825ba047f81a3, 0x930255c71472f66d}},
+      {15, {0x11a8b03399e99354, 0xd9c3cf970fec087e}},
+      {63, {0x4a83502f77d15051, 0x7cbd3f979a063e50}},
+  };
+  std::string message;
+  for (int i = 0; i < 64; ++i) message.push_back(static_cast<char>(i));
+  for (const Case& c : cases) {
+    const std::string_view m(message.data(), c.length);
+    for (const size_t piece : {1, 3, 8, 9, 64}) {
+      SCOPED_TRACE(std::to_string(c.length) + " bytes in pieces of " + std::to_string(piece));
+      tarvex::Fingerprinter f(0x0706050403020100, 0x0f0e0d0c0b0a0908);
+      for (size_t at = 0; at < m.size(); at += piece) f.Add(m.substr(at, piece));
+      EXPECT_TRUE(f.Result() == c.want);
+    }
+  }
+  tarvex::Fingerprinter number, bytes;
+  number.AddNumber(0x0102030405060708);
+  bytes.Add("\x08\x07\x06\x05\x04\x03\x02\x01");
+  EXPECT_TRUE(number.Result() == bytes.Result()) << "a number is its 8 bytes, little-endian";
 }
 
 TEST(Signals, AScriptedSignalEndsTheRunWhereverTheProgramWaits) {

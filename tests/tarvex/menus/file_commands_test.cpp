@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,6 +202,61 @@ TEST_F(SmallCapacity, MoreLinesThanTheCapacityKeepsTheFirstOnes) {
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(h.doc.lineCount, 100);
   EXPECT_EQ(h.doc.lines[100], "row 100");
+}
+
+TEST_F(SmallCapacity, LinesPastTheCapacityAreNeverBuilt) {
+  // A megabyte of line ends is a million empty lines: only those that fit are made.
+  h.dir.Write("ends.txt", std::string(size_t{1} << 20, '\n'));
+  h.con.Keys("Esc");
+  tarvex::LoadText(h.p, h.dir.File("ends.txt"));
+  EXPECT_TRUE(Showed(kLoadMessage));
+  EXPECT_EQ(h.doc.lineCount, 100);
+  EXPECT_LE(h.doc.lines.built(), 101u);
+}
+
+// The lines of a file as the byte-at-a-time reading defines them: a CR or LF ends the line (CR LF together)
+// unless it follows an opening marker and a marker follows it; byte 26 ends the file.
+std::vector<std::string> LinesByteByByte(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  int markers = 0;
+  bool open = false, pending = false;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == 26) break;
+    const bool next = i + 1 < bytes.size();
+    if ((c == 13 || c == 10) && !(open && next && bytes[i + 1] == kMarker)) {
+      if (c == 13 && next && bytes[i + 1] == 10) ++i;
+      lines.push_back(std::move(line));
+      line.clear();
+      markers = 0;
+      open = pending = false;
+      continue;
+    }
+    line.push_back(c);
+    pending = true;
+    if (c == kMarker) ++markers;
+    open = c == kMarker && markers % 2 == 1;
+  }
+  if (pending) lines.push_back(std::move(line));
+  return lines;
+}
+
+TEST(DocumentLineReader, SplitsAsReadingByteByByteDoes) {
+  // Random files of line ends, markers, code bytes and text, short and long.
+  static constexpr char kAlphabet[] = {13, 10, 13, 10, kMarker, kMarker, kMarker, 26, 'a', 'b', ' ', 5, 0};
+  std::mt19937 gen(13);
+  std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 1);
+  std::uniform_int_distribution<size_t> length(0, 40);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes(round % 100 == 0 ? 5000 : length(gen), ' ');
+    for (char& c : bytes) {
+      c = kAlphabet[pick(gen)];
+      if (c == 26 && gen() % 8 != 0) c = 'z';  // an end of file now and then, not in every file
+    }
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    ASSERT_EQ(tarvex::DocumentLines(bytes), LinesByteByByte(bytes));
+  }
 }
 
 class LeftMargin : public FileCommands {
