@@ -59,15 +59,19 @@ bool LineFull(const Program& p, const std::string& line) {
 
 // Puts `text` into the current line at the cursor; a tab's blanks are always inserted, a character is
 // inserted or overtypes (never over a code). Then the rest of typing: bells, the Line-mode print, wrap.
-void PutText(Program& p, const std::string& text, bool isTab) {
+void PutText(Program& p, std::string_view text, bool isTab) {
   Cursor& c = p.cursor;
   std::string& line = CurrentLine(p);
   if (LineMode(p) && LineFull(p, line)) {
     ErrorBox(p, msg::kEndOfLineMode1);
     return;
   }
-  const std::string before = line;
-  const Cursor cursorBefore = c;
+  // A character that would pass the right margin in a full document has no room for the word wrap: the line
+  // and the cursor stay as they are. The column it would reach is known before the line is touched.
+  if (!LineMode(p) && c.cursorCol + c.advance > p.settings.rightMargin && p.doc.lineCount >= p.doc.capacity) {
+    ErrorBox(p, msg::kDocumentFull);
+    return;
+  }
 
   const bool inserted = isTab || p.settings.insertMode;
   if (!inserted)
@@ -102,13 +106,6 @@ void PutText(Program& p, const std::string& text, bool isTab) {
     }
   }
   if (c.cursorCol > p.settings.rightMargin && !LineMode(p)) {
-    if (p.doc.lineCount >= p.doc.capacity) {
-      // No room for the wrapped word: the line stays as it was.
-      line = before;
-      c = cursorBefore;
-      ErrorBox(p, msg::kDocumentFull);
-      return;
-    }
     WordWrap(p);
     return;
   }
@@ -159,7 +156,8 @@ void CursorToLeftMargin(Program& p) {
 }  // namespace
 
 void TypeCharacter(Program& p, uint16_t code) {
-  PutText(p, std::string(1, static_cast<char>(code)), false);
+  const char typed = static_cast<char>(code);
+  PutText(p, std::string_view(&typed, 1), false);
 }
 
 void TabKey(Program& p) {
