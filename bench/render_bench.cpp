@@ -205,6 +205,16 @@ void RegisterAll() {
   }
 }
 
+// A frame of a screen that did not change: what finding that out costs (each row compared with what the
+// terminal shows).
+void BM_RenderUnchangedScreen(benchmark::State& state) {
+  const Recording rec = Record(kInsert, false, {});
+  console::Renderer renderer;
+  renderer.Frame(rec.frames[0]);
+  for (auto _ : state) benchmark::DoNotOptimize(renderer.Frame(rec.frames[0]));
+}
+BENCHMARK(BM_RenderUnchangedScreen);
+
 // Registered at start-up: the benchmarks are made from the table above.
 const bool kRegistered = (RegisterAll(), true);
 

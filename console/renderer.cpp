@@ -699,7 +699,10 @@ std::string Renderer::Frame(const Screen& next) {
   int orderCount = 1;
   if (!full && cursorOn && dirtyCount <= kMostRowsForOrders) {
     if (dirtyCount > (cursorRowDirty ? 1 : 0)) orders[orderCount++] = Order::CursorRowFirst;
-    if (cursorRowDirty && dirtyCount > 1) orders[orderCount++] = Order::CursorRowLast;
+    // Painting the cursor row last differs from top down only when a changed row lies below it.
+    const auto end = dirty.begin() + rows;
+    const bool changeBelow = std::find(dirty.begin() + next.cursorRow, end, true) != end;
+    if (cursorRowDirty && changeBelow) orders[orderCount++] = Order::CursorRowLast;
   }
   if (orderCount == 1) {
     PaintRows(orders[0], next, dirty, shifts, rows, state, out);
@@ -726,9 +729,14 @@ std::string Renderer::Frame(const Screen& next) {
   term_ = state.term;
 
   PlaceCursor(out, next, cursorOn);
+  // The terminal now shows `next`: the rows that were painted are taken over, the others were equal already.
   for (int r = 1; r <= kRows; ++r) {
-    std::copy(RowOf(next, r), RowOf(next, r) + kCols, shown_[r - 1].begin());
-    known_[r - 1] = r <= rows;
+    if (r > rows) {
+      known_[r - 1] = false;
+    } else if (dirty[r - 1]) {
+      std::copy(RowOf(next, r), RowOf(next, r) + kCols, shown_[r - 1].begin());
+      known_[r - 1] = true;
+    }
   }
   shape_ = next.cursorShape;
   valid_ = true;
