@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include "console/cp437.h"
 
@@ -100,8 +99,9 @@ class Renderer::Painter {
   void ScrollRegion(int top, int bottom, int by, int rows, uint8_t blankAttr);
 
   void ArmSave(int row, int col) { s_.save = Save{true, false, row, col, Term{}}; }
-  // Saves the cursor now if it was not saved yet (it stands where it is to be saved).
-  void SaveNow() { SaveIfThere(); }
+  // Saves the cursor (DECSC) if it stands where it is to be saved and was not saved yet; called before
+  // anything that moves it.
+  void SaveIfThere();
   void Restore() {
     if (!s_.save.done) return;
     out_ += "\x1b" "8";
@@ -119,7 +119,6 @@ class Renderer::Painter {
   };
 
   Motion BestMotion(int row, int col) const;
-  void SaveIfThere();
   void AppendSgr(const Sgr& want);
   void Put(int row, int col, const Cell& cell);
   void Reach(int row, int col, const Cell* want);
@@ -643,7 +642,7 @@ void Renderer::PaintRows(Order order, const Screen& next, const RowFlags& dirty,
       paint(cursorRow);
       if (!state.save.done) {
         p.MoveTo(next.cursorRow, next.cursorCol);
-        p.SaveNow();
+        p.SaveIfThere();
       }
       for (int r = 1; r <= rows; ++r)
         if (r != cursorRow) paint(r);
