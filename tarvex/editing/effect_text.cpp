@@ -15,18 +15,19 @@ bool IsMarkerAt(std::string_view line, int pos) {
 }
 
 std::string VisibleText(std::string_view line) {
+  size_t i = line.find(kEffectMarker);
+  if (i == std::string_view::npos) return std::string(line);
   std::string out;
   out.reserve(line.size());
-  size_t i = 0;
-  while (i < line.size()) {
-    if (line[i] != kEffectMarker) {
-      out.push_back(line[i++]);
-      continue;
-    }
-    size_t close = line.find(kEffectMarker, i + 1);
-    if (close == std::string_view::npos) break;  // a lone marker: the rest of the line is its code
-    i = close + 1;
+  size_t from = 0;
+  while (i != std::string_view::npos) {
+    out.append(line.substr(from, i - from));
+    const size_t close = line.find(kEffectMarker, i + 1);
+    if (close == std::string_view::npos) return out;
+    from = close + 1;
+    i = line.find(kEffectMarker, from);
   }
+  out.append(line.substr(from));
   return out;
 }
 

@@ -85,12 +85,13 @@ void RepaintRegion(Program& p, int top, int bottom, int left, int right) {
     bool shown = !(p.modes.mode == kFileMode && r < 15);
     if (shown && n >= 1 && n <= p.doc.capacity && static_cast<size_t>(n) < p.doc.lines.size())
       text = VisibleText(p.doc.lines[static_cast<size_t>(n)]);
-    std::string row;
-    row.reserve(static_cast<size_t>(right - left + 1));
-    for (int c = left; c <= right; ++c) {
-      int column = c + p.cursor.viewLeft - 2;
-      bool inText = column >= 1 && column <= static_cast<int>(text.size());
-      row.push_back(inText ? text[static_cast<size_t>(column - 1)] : ' ');
+    const size_t width = static_cast<size_t>(right - left + 1);
+    std::string row(width, ' ');
+    const int first = left + p.cursor.viewLeft - 2;  // the column of the row's first cell
+    for (size_t k = first < 1 ? static_cast<size_t>(1 - first) : 0; k < width; ++k) {
+      const size_t column = static_cast<size_t>(first) + k;
+      if (column > text.size()) break;
+      row[k] = text[column - 1];
     }
     Write(p, r, left, row);
   }
