@@ -1,7 +1,6 @@
 // tarvex: the typewriter-style word processor on a Linux terminal.
 #include <csignal>
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include "console/environment.h"
 #include "console/failure.h"
 #include "console/printer.h"
+#include "console/program_start.h"
 #include "console/terminal.h"
 #include "tarvex/frame/program.h"
 #include "tarvex/frame/recovery.h"
@@ -38,21 +38,11 @@ constexpr std::string_view kHelp =
     "\n"
     "The manual: man tarvex (in the source tree: man -l man/tarvex.1).\n";
 
-// The only options are these two words, each alone on the command line; any other command line is the
-// name of a document, even one that begins with '-'. Returns the exit status, or -1 for a document name.
-int AnswerOption(int argc, char** argv) {
-  if (argc != 2) return -1;
-  const std::string_view arg = argv[1];
-  const std::string_view* text = arg == "--help" ? &kHelp : arg == "--version" ? &kVersion : nullptr;
-  if (text == nullptr) return -1;
-  const bool written = std::fwrite(text->data(), 1, text->size(), stdout) == text->size();
-  return std::fflush(stdout) == 0 && written ? 0 : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const int status = AnswerOption(argc, argv); status >= 0) return status;
+  // --help and --version; any other command line, even one that begins with '-', is the program's own.
+  if (const int status = console::AnswerStandardOption(argc, argv, kHelp, kVersion); status >= 0) return status;
 
   std::string commandTail;
   for (int i = 1; i < argc; ++i) {
@@ -63,14 +53,8 @@ int main(int argc, char** argv) {
   // A file that outgrows a size limit must fail its write (and be reported), not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
   console::Environment env = console::Environment::Process();
-  std::unique_ptr<console::TerminalConsole> terminal;
-  try {
-    terminal = console::TerminalConsole::Open(env);
-  } catch (const std::exception& e) {
-    // Started in a pipe, a script or a service: one line that says why, and where to read more.
-    std::fprintf(stderr, "tarvex: %s (a full-screen program: see tarvex --help)\n", e.what());
-    return 1;
-  }
+  std::unique_ptr<console::TerminalConsole> terminal = console::OpenTerminalOrExplain(env, "tarvex");
+  if (!terminal) return 1;
 
   console::PrinterChannel printer(env);
   tarvex::Settings settings;

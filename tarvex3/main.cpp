@@ -1,6 +1,5 @@
 // tarvex3: the version 3 front end on a Linux terminal.
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 
 #include "console/environment.h"
 #include "console/failure.h"
+#include "console/program_start.h"
 #include "console/terminal.h"
 #include "console/windows.h"
 #include "tarvex3/frontend.h"
@@ -36,32 +36,16 @@ constexpr std::string_view kHelp =
     "\n"
     "The manual: man tarvex3 (in the source tree: man -l man/tarvex3.1).\n";
 
-// The only options are these two words, each alone on the command line; any other command line keeps its
-// meaning (/C=NAME and file names). Returns the exit status, or -1 to start the program.
-int AnswerOption(int argc, char** argv) {
-  if (argc != 2) return -1;
-  const std::string_view arg = argv[1];
-  const std::string_view* text = arg == "--help" ? &kHelp : arg == "--version" ? &kVersion : nullptr;
-  if (text == nullptr) return -1;
-  const bool written = std::fwrite(text->data(), 1, text->size(), stdout) == text->size();
-  return std::fflush(stdout) == 0 && written ? 0 : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const int status = AnswerOption(argc, argv); status >= 0) return status;
+  // --help and --version; any other command line, even one that begins with '-', is the program's own.
+  if (const int status = console::AnswerStandardOption(argc, argv, kHelp, kVersion); status >= 0) return status;
 
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   console::Environment env = console::Environment::Process();
-  std::unique_ptr<console::TerminalConsole> terminal;
-  try {
-    terminal = console::TerminalConsole::Open(env);
-  } catch (const std::exception& e) {
-    // Started in a pipe, a script or a service: one line that says why, and where to read more.
-    std::fprintf(stderr, "tarvex3: %s (a full-screen program: see tarvex3 --help)\n", e.what());
-    return 1;
-  }
+  std::unique_ptr<console::TerminalConsole> terminal = console::OpenTerminalOrExplain(env, "tarvex3");
+  if (!terminal) return 1;
 
   console::TextWindows windows(terminal->screen());
   tarvex3::KeyboardState keyboard;
