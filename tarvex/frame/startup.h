@@ -21,8 +21,9 @@ enum class IndexErrors {
 // Everything from the command tail to the working screen: settings, configuration, banner, document.
 void Startup(Program& p, std::string_view commandTail);
 // One turn of the main loop: padding, status, cursor, one key and its command. Failures that no command
-// handles reach the general trap here; index and length errors as `indexErrors` says.
-void MainLoopStep(Program& p, IndexErrors indexErrors = IndexErrors::Trapped);
+// handles reach the general trap here; index and length errors as `indexErrors` says. Never inlined, so
+// that a stack printed from inside a command always shows the turn it ran in.
+[[gnu::noinline]] void MainLoopStep(Program& p, IndexErrors indexErrors = IndexErrors::Trapped);
 // Turns of the main loop until the quit dialogue ends the program.
 void MainLoop(Program& p, IndexErrors indexErrors = IndexErrors::Trapped);
 

@@ -1,6 +1,7 @@
 #include "tarvex/menus/menu_tree.h"
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "tarvex/frame/modes.h"
@@ -53,9 +54,7 @@ constexpr MenuSpec kModeMenu{" Mode ", kModeItems, "TFS"};
 
 
 // A second-level menu: shown again while its command asks for it; ESC asks for the main menu.
-template <size_t N>
-void PullDown(Program& p, int bottom, int right, MenuId id, const MenuSpec& menu,
-              const std::array<Command, N>& commands) {
+void PullDown(Program& p, int bottom, int right, MenuId id, const MenuSpec& menu, std::span<const Command> commands) {
   DrawBox(p, 7, bottom, 14, right, Colours::PullDown);
   do {
     p.menus.submenuFlag = false;
@@ -64,7 +63,7 @@ void PullDown(Program& p, int bottom, int right, MenuId id, const MenuSpec& menu
       p.menus.mainMenuFlag = true;
       break;
     }
-    commands[static_cast<size_t>(choice - 1)](p);
+    commands[static_cast<size_t>(choice - 1)](p);  // Show gives 1 to the number of items
   } while (p.menus.submenuFlag);
   CloseBox(p, 7, bottom, 14, right);
 }
@@ -90,6 +89,7 @@ void FontsMenu(Program& p) {
   static constexpr std::array<Command, 11> kCommands = {
       ChooseEffect<1>, ChooseEffect<2>, ChooseEffect<3>, ChooseEffect<4>,  ChooseEffect<5>, ChooseEffect<6>,
       ChooseEffect<7>, ChooseEffect<8>, ChooseEffect<9>, ChooseEffect<10>, ChooseEffect<11>};
+  static_assert(kCommands.size() == kFontsItems.size());
   PullDown(p, 19, 30, MenuId::Fonts, kFontsMenu, kCommands);
 }
 
@@ -97,6 +97,7 @@ void PrinterMenu(Program& p) {
   static constexpr std::array<Command, 7> kCommands = {
       LineFeedCommand,     FormFeedCommand,   CharacterSetCommand, LineSpacingCommand,
       MicroSpacingCommand, PageLengthCommand, ResetPrinterCommand};
+  static_assert(kCommands.size() == kPrinterItems.size());
   PullDown(p, 15, 30, MenuId::Printer, kPrinterMenu, kCommands);
 }
 
@@ -116,6 +117,7 @@ void OptionsMenu(Program& p) {
       UserCodesCommand,
       LoadConfigCommand,
   };
+  static_assert(kCommands.size() == kOptionsItems.size());
   PullDown(p, 15, 35, MenuId::Options, kOptionsMenu, kCommands);
 }
 
