@@ -21,6 +21,32 @@ wait_for() {
   return 1
 }
 
+# Waits (up to 5 s) until the pane no longer shows the text; false when it is still there.
+wait_gone() {
+  for _ in $(seq 1 100); do
+    pane | grep -qF -- "$1" || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# After the program in the pane ended (the pane writes DIR/stty-after once it has): the terminal modes are
+# those of DIR/stty-before and the pane is off the alternate screen. False, with a failure, when the program
+# has not ended within 5 s.
+expect_terminal_restored() {
+  local dir=$1 what=$2
+  for _ in $(seq 1 100); do
+    [ -f "$dir/stty-after" ] && break
+    sleep 0.05
+  done
+  if [ ! -f "$dir/stty-after" ]; then
+    fail "$what: the program did not end"
+    return 1
+  fi
+  diff -q "$dir/stty-before" "$dir/stty-after" >/dev/null || fail "$what: terminal modes not restored"
+  [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "$what: still on the alternate screen"
+}
+
 # The pid of the program under test ($binary) in the pane; never another copy running on the machine.
 program_pid() { pgrep -P "$(tm display -p -t e2e '#{pane_pid}')" -f "$binary" | head -1; }
 

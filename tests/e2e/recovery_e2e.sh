@@ -50,13 +50,8 @@ wait_file() {
 # After the program ended with the pane still open: status, terminal modes and screen.
 check_ended() {
   local dir=$1 status=$2 what=$3
-  if ! wait_file "$dir/stty-after"; then
-    fail "$what: tarvex did not end"
-    return 1
-  fi
+  expect_terminal_restored "$dir" "$what" || return 1
   [ "$(cat "$dir/exit-status")" = "$status" ] || fail "$what: exit status $(cat "$dir/exit-status"), not $status"
-  diff -q "$dir/stty-before" "$dir/stty-after" >/dev/null || fail "$what: terminal modes not restored"
-  [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "$what: still on the alternate screen"
 }
 
 # check_recovery WHAT FILE EXPECTED-BYTES-FILE

@@ -48,8 +48,7 @@ tm send-keys -t e2e x Enter F1
 sleep 0.2
 pane | grep -qF "Press [ESC] to continue" || fail "a key other than ESC closed the box"
 tm send-keys -t e2e Escape
-for _ in $(seq 1 100); do pane | grep -qF "Press [ESC]" || break; sleep 0.05; done
-pane | grep -qF "Press [ESC]" && fail "ESC did not close the box"
+wait_gone "Press [ESC]" || fail "ESC did not close the box"
 [[ "$(row 4)" == "║ONE.TXT "*"║" ]] || fail "first name: $(row 4)"
 [[ "$(row 5)" == "║THREE.TXT "*"║" ]] || fail "third name on the second line: $(row 5)"
 pane | grep -qF "TWO.TXT" && fail "the second name is shown"
@@ -62,13 +61,7 @@ sleep 0.2
 
 # SIGTERM restores the terminal.
 kill -TERM "$(program_pid)"
-for _ in $(seq 1 100); do [ -f "$work/stty-after" ] && break; sleep 0.05; done
-if [ -f "$work/stty-after" ]; then
-  diff -q "$work/stty-before" "$work/stty-after" >/dev/null || fail "terminal modes not restored after SIGTERM"
-else
-  fail "tarvex3 did not end on SIGTERM"
-fi
-[ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after SIGTERM"
+expect_terminal_restored "$work" "SIGTERM"
 
 # The menus: ESC, Printer, Effects, Bold, On and back to the main screen; the main menu moved down with
 # Ctrl-Down; ESC F Q ends the program with the terminal restored and the product name on the shell's screen.
@@ -88,8 +81,7 @@ tm send-keys -t e2e b
 wait_for "oFf"
 [[ "$(row 6)" == "║║ ║ ╔═On/Off═╗"* ]] || fail "On/Off over Effects: $(row 6)"
 tm send-keys -t e2e o
-for _ in $(seq 1 100); do pane | grep -qF "Main" || break; sleep 0.05; done
-pane | grep -qF "Main" && fail "a menu stayed open after Bold, On"
+wait_gone "Main" || fail "a menu stayed open after Bold, On"
 [[ "$(row 4)" == "║ONE.TXT "*"║" ]] || fail "file name after the menus: $(row 4)"
 tm send-keys -t e2e Escape
 wait_for "Main"
@@ -98,21 +90,16 @@ for _ in $(seq 1 100); do [[ "$(row 5)" == "║╔══Main═══╗"* ]] &&
 [[ "$(row 5)" == "║╔══Main═══╗"* ]] || fail "Ctrl-Down did not move the menu: $(row 5)"
 [[ "$(row 4)" == "║ONE.TXT "*"║" ]] || fail "the moved menu left its old row covered: $(row 4)"
 tm send-keys -t e2e Escape
-for _ in $(seq 1 100); do pane | grep -qF "Main" || break; sleep 0.05; done
+wait_gone "Main" || fail "ESC did not close the main menu"
 tm send-keys -t e2e Escape
 wait_for "Main"
 [[ "$(row 5)" == "║╔══Main═══╗"* ]] || fail "the moved menu reopened elsewhere: $(row 5)"
 tm send-keys -t e2e f
 wait_for "Quit"
 tm send-keys -t e2e q
-for _ in $(seq 1 100); do [ -f "$work/stty-after" ] && break; sleep 0.05; done
-if [ -f "$work/stty-after" ]; then
-  diff -q "$work/stty-before" "$work/stty-after" >/dev/null || fail "terminal modes not restored after Quit"
+if expect_terminal_restored "$work" "ESC F Q"; then
   [ "$(row 1)" = "Tarvex 3.0" ] || fail "product name after Quit: $(row 1)"
   pane | grep -qF "exit=0" || fail "exit status after Quit: $(pane | grep exit=)"
-else
-  fail "tarvex3 did not end on ESC F Q"
 fi
-[ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after Quit"
 
 finish "tarvex3 end-to-end checks passed"

@@ -68,13 +68,7 @@ wait_for "Größe é"
 
 # SIGTERM restores the terminal.
 kill -TERM "$(program_pid)"
-for _ in $(seq 1 100); do [ -f "$work/stty-after" ] && break; sleep 0.05; done
-if [ -f "$work/stty-after" ]; then
-  diff -q "$work/stty-before" "$work/stty-after" >/dev/null || fail "terminal modes not restored after SIGTERM"
-else
-  fail "tarvex did not end on SIGTERM"
-fi
-[ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after SIGTERM"
+expect_terminal_restored "$work" "SIGTERM"
 
 # Quit from the menu: the terminal is given back and the farewell line stays on the shell's screen.
 tm kill-session -t e2e
