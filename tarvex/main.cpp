@@ -10,7 +10,7 @@
 #include "console/printer.h"
 #include "console/program_start.h"
 #include "console/terminal.h"
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 #include "tarvex/frame/recovery.h"
 #include "tarvex/frame/startup.h"
 

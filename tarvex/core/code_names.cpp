@@ -1,4 +1,4 @@
-#include "tarvex/printer/code_names.h"
+#include "tarvex/core/code_names.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "tarvex/frame/config.h"
+#include "tarvex/core/config.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,9 +7,7 @@
 
 #include "console/failure.h"
 #include "console/files.h"
-#include "tarvex/frame/error_box.h"
-#include "tarvex/frame/messages.h"
-#include "tarvex/frame/text_lines.h"
+#include "tarvex/core/text_lines.h"
 
 namespace tarvex {
 
@@ -198,14 +196,12 @@ void ApplyConfigurationLine(Program& p, std::string_view line) {
   }
 }
 
-bool ReadConfiguration(Program& p, const std::string& path) {
-  return RunFileOperation(p, msg::kReadConfig, [&] {
-    std::string bytes;
-    if (int failure = console::ReadWholeFile(path, bytes); failure != 0) throw console::Failure(failure);
-    std::vector<std::string> lines = SplitTextLines(bytes);
-    if (lines.empty()) throw console::Failure(console::failure::kReadError, "empty configuration");
-    for (const std::string& line : lines) ApplyConfigurationLine(p, line);
-  });
+void ReadConfiguration(Program& p, const std::string& path) {
+  std::string bytes;
+  if (int failure = console::ReadWholeFile(path, bytes); failure != 0) throw console::Failure(failure);
+  std::vector<std::string> lines = SplitTextLines(bytes);
+  if (lines.empty()) throw console::Failure(console::failure::kReadError, "empty configuration");
+  for (const std::string& line : lines) ApplyConfigurationLine(p, line);
 }
 
 }  // namespace tarvex

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 
@@ -17,9 +17,10 @@ inline constexpr std::array<std::string_view, kControlCount> kControlAbbreviatio
 
 inline constexpr std::string_view kConfigFileName = "VARN.CFG";
 
-// Reads the configuration at `path` into the settings. Any failure ends the reading with the error box
-// "Error trying to read VARN.CFG "; what was read before it stays. Returns true when the whole file was read.
-bool ReadConfiguration(Program& p, const std::string& path);
+// Reads the configuration at `path` into the settings. Any failure ends the reading and is thrown to the
+// caller (console::Failure, std::bad_alloc), who shows the error box "Error trying to read VARN.CFG "
+// (RunFileOperation with msg::kReadConfig); what was read before it stays.
+void ReadConfiguration(Program& p, const std::string& path);
 
 // One line of the file. Throws console::Failure for what ends the reading (a number beyond 16 bits, a
 // printer port that cannot be selected, a capacity that cannot be allocated).

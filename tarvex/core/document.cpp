@@ -1,4 +1,4 @@
-#include "tarvex/editing/document.h"
+#include "tarvex/core/document.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,8 +1,8 @@
-#include "tarvex/editing/effect_text.h"
+#include "tarvex/core/effect_text.h"
 
 #include <algorithm>
 
-#include "tarvex/printer/code_names.h"
+#include "tarvex/core/code_names.h"
 
 namespace tarvex {
 

@@ -1,4 +1,4 @@
-#include "tarvex/frame/fingerprint.h"
+#include "tarvex/core/fingerprint.h"
 
 #include <algorithm>
 #include <bit>

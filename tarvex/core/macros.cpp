@@ -1,4 +1,4 @@
-#include "tarvex/printer/macros.h"
+#include "tarvex/core/macros.h"
 
 #include <string>
 

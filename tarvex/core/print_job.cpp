@@ -1,7 +1,7 @@
-#include "tarvex/printer/print_job.h"
+#include "tarvex/core/print_job.h"
 
 #include "console/failure.h"
-#include "tarvex/printer/macros.h"
+#include "tarvex/core/macros.h"
 
 namespace tarvex {
 

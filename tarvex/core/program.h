@@ -11,12 +11,12 @@
 #include "console/console.h"
 #include "console/environment.h"
 #include "console/printer.h"
-#include "tarvex/editing/block_state.h"
-#include "tarvex/editing/document.h"
-#include "tarvex/editing/search_settings.h"
-#include "tarvex/frame/fingerprint.h"
-#include "tarvex/frame/settings.h"
-#include "tarvex/printer/printer_state.h"
+#include "tarvex/core/block_state.h"
+#include "tarvex/core/document.h"
+#include "tarvex/core/fingerprint.h"
+#include "tarvex/core/printer_state.h"
+#include "tarvex/core/search_settings.h"
+#include "tarvex/core/settings.h"
 
 namespace tarvex {
 

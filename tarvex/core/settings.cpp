@@ -1,4 +1,4 @@
-#include "tarvex/frame/settings.h"
+#include "tarvex/core/settings.h"
 
 #include "console/screen.h"
 

@@ -1,4 +1,4 @@
-#include "tarvex/frame/text_lines.h"
+#include "tarvex/core/text_lines.h"
 
 namespace tarvex {
 

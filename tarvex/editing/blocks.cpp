@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "tarvex/editing/effect_text.h"
-#include "tarvex/editing/screen_layout.h"
-#include "tarvex/frame/display.h"
-#include "tarvex/frame/error_box.h"
-#include "tarvex/frame/messages.h"
-#include "tarvex/menus/dialogs.h"
-#include "tarvex/menus/menu.h"
+#include "tarvex/core/effect_text.h"
+#include "tarvex/core/messages.h"
+#include "tarvex/screen/dialogs.h"
+#include "tarvex/screen/display.h"
+#include "tarvex/screen/error_box.h"
+#include "tarvex/screen/menu.h"
+#include "tarvex/screen/screen_layout.h"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
 // Blocks: marked with F3, removed or copied, pasted with Shift-F3.
 #pragma once
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tarvex/editing/effect_text.h"
-#include "tarvex/editing/screen_layout.h"
+#include "tarvex/core/effect_text.h"
+#include "tarvex/screen/screen_layout.h"
 
 namespace tarvex {
 

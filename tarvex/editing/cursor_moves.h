@@ -1,7 +1,7 @@
 // The cursor keys: along the line, by words, by lines and pages.
 #pragma once
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

@@ -1,6 +1,6 @@
 #include "tarvex/editing/insert_mode.h"
 
-#include "tarvex/editing/screen_layout.h"
+#include "tarvex/screen/screen_layout.h"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
 // Ins: insert and overtype.
 #pragma once
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "tarvex/editing/effect_text.h"
+#include "tarvex/core/effect_text.h"
+#include "tarvex/core/messages.h"
 #include "tarvex/editing/line_ops.h"
-#include "tarvex/editing/screen_layout.h"
-#include "tarvex/frame/error_box.h"
-#include "tarvex/frame/messages.h"
+#include "tarvex/screen/error_box.h"
+#include "tarvex/screen/screen_layout.h"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
 // Reforming a paragraph between the margins, and centring a line.
 #pragma once
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

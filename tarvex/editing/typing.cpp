@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <string_view>
 
-#include "tarvex/editing/effect_text.h"
+#include "tarvex/core/effect_text.h"
+#include "tarvex/core/macros.h"
+#include "tarvex/core/messages.h"
+#include "tarvex/core/print_job.h"
 #include "tarvex/editing/line_ops.h"
-#include "tarvex/editing/screen_layout.h"
-#include "tarvex/frame/display.h"
-#include "tarvex/frame/error_box.h"
-#include "tarvex/frame/keyboard.h"
-#include "tarvex/frame/messages.h"
-#include "tarvex/frame/modes.h"
-#include "tarvex/menus/dialogs.h"
-#include "tarvex/printer/macros.h"
-#include "tarvex/printer/print_job.h"
+#include "tarvex/screen/dialogs.h"
+#include "tarvex/screen/display.h"
+#include "tarvex/screen/error_box.h"
+#include "tarvex/screen/keyboard.h"
+#include "tarvex/screen/modes.h"
+#include "tarvex/screen/screen_layout.h"
 
 namespace tarvex {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

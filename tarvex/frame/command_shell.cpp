@@ -2,8 +2,8 @@
 
 #include "console/failure.h"
 #include "console/shell.h"
-#include "tarvex/editing/screen_layout.h"
-#include "tarvex/frame/display.h"
+#include "tarvex/screen/display.h"
+#include "tarvex/screen/screen_layout.h"
 
 namespace tarvex {
 

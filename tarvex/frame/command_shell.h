@@ -1,7 +1,7 @@
 // Shift-F2: the command interpreter, with the screen restored afterwards.
 #pragma once
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

@@ -10,9 +10,9 @@
 #include "tarvex/editing/search.h"
 #include "tarvex/editing/typing.h"
 #include "tarvex/frame/command_shell.h"
-#include "tarvex/frame/keyboard.h"
 #include "tarvex/menus/menu_tree.h"
 #include "tarvex/printer/char_picker.h"
+#include "tarvex/screen/keyboard.h"
 
 namespace tarvex {
 

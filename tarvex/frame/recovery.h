@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tarvex/frame/fingerprint.h"
-#include "tarvex/frame/program.h"
+#include "tarvex/core/fingerprint.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

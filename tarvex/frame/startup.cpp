@@ -5,16 +5,17 @@
 #include <string>
 
 #include "console/failure.h"
-#include "tarvex/editing/effect_text.h"
-#include "tarvex/editing/screen_layout.h"
-#include "tarvex/frame/config.h"
+#include "tarvex/core/config.h"
+#include "tarvex/core/effect_text.h"
+#include "tarvex/core/messages.h"
 #include "tarvex/frame/dispatch.h"
-#include "tarvex/frame/display.h"
-#include "tarvex/frame/error_box.h"
-#include "tarvex/frame/keyboard.h"
-#include "tarvex/frame/modes.h"
-#include "tarvex/menus/dialogs.h"
 #include "tarvex/menus/file_commands.h"
+#include "tarvex/screen/dialogs.h"
+#include "tarvex/screen/display.h"
+#include "tarvex/screen/error_box.h"
+#include "tarvex/screen/keyboard.h"
+#include "tarvex/screen/modes.h"
+#include "tarvex/screen/screen_layout.h"
 
 namespace tarvex {
 
@@ -62,7 +63,7 @@ void Startup(Program& p, std::string_view commandTail) {
   p.printerState.startMacroSent = false;
   p.printer.Open("LPT1:");
 
-  ReadConfiguration(p, p.settings.configPath);
+  RunFileOperation(p, msg::kReadConfig, [&] { ReadConfiguration(p, p.settings.configPath); });
 
   SetColours(p, Colours::Normal);
   ClearScreen(p);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/files.h"
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

@@ -3,13 +3,13 @@
 #include <array>
 #include <string_view>
 
-#include "tarvex/editing/screen_layout.h"
-#include "tarvex/frame/config.h"
-#include "tarvex/frame/error_box.h"
-#include "tarvex/frame/messages.h"
-#include "tarvex/menus/dialogs.h"
+#include "tarvex/core/config.h"
+#include "tarvex/core/messages.h"
 #include "tarvex/menus/file_commands.h"
-#include "tarvex/menus/menu.h"
+#include "tarvex/screen/dialogs.h"
+#include "tarvex/screen/error_box.h"
+#include "tarvex/screen/menu.h"
+#include "tarvex/screen/screen_layout.h"
 
 namespace tarvex {
 
@@ -64,7 +64,7 @@ void LoadConfigCommand(Program& p) {
   EntryResult path = TextEntryBox(p, EntryKind::ConfigFile, p.settings.configPath);
   p.settings.configPath = path.text;
   if (path.cancelled) return;
-  ReadConfiguration(p, p.settings.configPath);
+  RunFileOperation(p, msg::kReadConfig, [&] { ReadConfiguration(p, p.settings.configPath); });
   DrawScreen(p);
   RefreshLine(p, true);
 }

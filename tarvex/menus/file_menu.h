@@ -1,7 +1,7 @@
 // The File menu of the Options menu, and loading another configuration.
 #pragma once
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tarvex/frame/display.h"
-#include "tarvex/frame/keyboard.h"
-#include "tarvex/menus/dialogs.h"
 #include "tarvex/menus/file_commands.h"
+#include "tarvex/screen/dialogs.h"
+#include "tarvex/screen/display.h"
+#include "tarvex/screen/keyboard.h"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
 // The name-and-version box, the key help box and the quit dialogue.
 #pragma once
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

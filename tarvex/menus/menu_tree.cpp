@@ -4,15 +4,15 @@
 #include <span>
 #include <string_view>
 
-#include "tarvex/frame/modes.h"
-#include "tarvex/menus/dialogs.h"
 #include "tarvex/menus/file_menu.h"
 #include "tarvex/menus/help_quit.h"
-#include "tarvex/menus/menu.h"
 #include "tarvex/printer/controls.h"
 #include "tarvex/printer/effects.h"
 #include "tarvex/printer/printing.h"
 #include "tarvex/printer/ruler_editor.h"
+#include "tarvex/screen/dialogs.h"
+#include "tarvex/screen/menu.h"
+#include "tarvex/screen/modes.h"
 
 namespace tarvex {
 

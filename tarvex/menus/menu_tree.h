@@ -1,7 +1,7 @@
 // The menu tree reached with ESC: Main, its pull-down menus and their third-level menus.
 #pragma once
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

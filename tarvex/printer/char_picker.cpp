@@ -7,9 +7,9 @@
 
 #include "console/keys.h"
 #include "tarvex/editing/typing.h"
-#include "tarvex/frame/display.h"
-#include "tarvex/frame/keyboard.h"
-#include "tarvex/menus/dialogs.h"
+#include "tarvex/screen/dialogs.h"
+#include "tarvex/screen/display.h"
+#include "tarvex/screen/keyboard.h"
 
 namespace tarvex {
 

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tarvex/menus/dialogs.h"
+#include "tarvex/core/macros.h"
+#include "tarvex/core/print_job.h"
 #include "tarvex/printer/effects.h"
-#include "tarvex/printer/macros.h"
-#include "tarvex/printer/print_job.h"
+#include "tarvex/screen/dialogs.h"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
 // The Printer menu's control commands and the user-code command of the Options menu.
 #pragma once
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

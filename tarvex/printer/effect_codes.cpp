@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tarvex/editing/effect_text.h"
+#include "tarvex/core/effect_text.h"
 
 namespace tarvex {
 

@@ -4,16 +4,16 @@
 
 #include "console/failure.h"
 #include "console/files.h"
-#include "tarvex/editing/effect_text.h"
+#include "tarvex/core/effect_text.h"
+#include "tarvex/core/macros.h"
+#include "tarvex/core/messages.h"
+#include "tarvex/core/print_job.h"
+#include "tarvex/core/text_lines.h"
 #include "tarvex/editing/line_ops.h"
-#include "tarvex/editing/screen_layout.h"
-#include "tarvex/frame/error_box.h"
-#include "tarvex/frame/messages.h"
-#include "tarvex/frame/text_lines.h"
-#include "tarvex/menus/dialogs.h"
 #include "tarvex/printer/effect_codes.h"
-#include "tarvex/printer/macros.h"
-#include "tarvex/printer/print_job.h"
+#include "tarvex/screen/dialogs.h"
+#include "tarvex/screen/error_box.h"
+#include "tarvex/screen/screen_layout.h"
 
 namespace tarvex {
 

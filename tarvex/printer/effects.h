@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "tarvex/editing/effect_text.h"
-#include "tarvex/frame/display.h"
-#include "tarvex/frame/error_box.h"
-#include "tarvex/frame/messages.h"
-#include "tarvex/frame/modes.h"
-#include "tarvex/menus/dialogs.h"
-#include "tarvex/menus/menu.h"
+#include "tarvex/core/effect_text.h"
+#include "tarvex/core/macros.h"
+#include "tarvex/core/messages.h"
+#include "tarvex/core/print_job.h"
 #include "tarvex/printer/effects.h"
-#include "tarvex/printer/macros.h"
-#include "tarvex/printer/print_job.h"
+#include "tarvex/screen/dialogs.h"
+#include "tarvex/screen/display.h"
+#include "tarvex/screen/error_box.h"
+#include "tarvex/screen/menu.h"
+#include "tarvex/screen/modes.h"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
 // Printing documents: lines with their codes in place, pages, the window lines, paging and ports.
 #pragma once
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
 // The tabs and margins ruler editor of the Options menu.
 #pragma once
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

@@ -1,10 +1,10 @@
-#include "tarvex/menus/dialogs.h"
+#include "tarvex/screen/dialogs.h"
 
 #include <array>
 
-#include "tarvex/editing/screen_layout.h"
-#include "tarvex/frame/display.h"
-#include "tarvex/frame/keyboard.h"
+#include "tarvex/screen/display.h"
+#include "tarvex/screen/keyboard.h"
+#include "tarvex/screen/screen_layout.h"
 
 namespace tarvex {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

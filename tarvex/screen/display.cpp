@@ -1,4 +1,4 @@
-#include "tarvex/frame/display.h"
+#include "tarvex/screen/display.h"
 
 namespace tarvex {
 

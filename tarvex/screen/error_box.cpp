@@ -1,14 +1,14 @@
-#include "tarvex/frame/error_box.h"
+#include "tarvex/screen/error_box.h"
 
 #include <new>
 
 #include "console/failure.h"
-#include "tarvex/editing/screen_layout.h"
-#include "tarvex/frame/display.h"
-#include "tarvex/frame/keyboard.h"
-#include "tarvex/frame/messages.h"
-#include "tarvex/frame/rounding.h"
-#include "tarvex/menus/dialogs.h"
+#include "tarvex/core/messages.h"
+#include "tarvex/core/rounding.h"
+#include "tarvex/screen/dialogs.h"
+#include "tarvex/screen/display.h"
+#include "tarvex/screen/keyboard.h"
+#include "tarvex/screen/screen_layout.h"
 
 namespace tarvex {
 

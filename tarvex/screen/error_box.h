@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

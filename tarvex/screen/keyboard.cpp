@@ -1,4 +1,4 @@
-#include "tarvex/frame/keyboard.h"
+#include "tarvex/screen/keyboard.h"
 
 namespace tarvex {
 

@@ -1,12 +1,12 @@
-#include "tarvex/menus/menu.h"
+#include "tarvex/screen/menu.h"
 
 #include <algorithm>
 #include <string>
 
 #include "console/keys.h"
-#include "tarvex/frame/display.h"
-#include "tarvex/frame/keyboard.h"
-#include "tarvex/frame/rounding.h"
+#include "tarvex/core/rounding.h"
+#include "tarvex/screen/display.h"
+#include "tarvex/screen/keyboard.h"
 
 namespace tarvex {
 

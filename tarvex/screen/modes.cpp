@@ -1,8 +1,8 @@
-#include "tarvex/frame/modes.h"
+#include "tarvex/screen/modes.h"
 
 #include <utility>
 
-#include "tarvex/editing/screen_layout.h"
+#include "tarvex/screen/screen_layout.h"
 
 namespace tarvex {
 

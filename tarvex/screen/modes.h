@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 
 namespace tarvex {
 

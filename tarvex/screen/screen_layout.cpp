@@ -1,9 +1,9 @@
-#include "tarvex/editing/screen_layout.h"
+#include "tarvex/screen/screen_layout.h"
 
 #include <cstdio>
 
-#include "tarvex/editing/effect_text.h"
-#include "tarvex/frame/display.h"
+#include "tarvex/core/effect_text.h"
+#include "tarvex/screen/display.h"
 
 namespace tarvex {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "preview/interpreter.h"
-#include "tarvex/printer/macros.h"
+#include "tarvex/core/macros.h"
 #include "tests/preview/stream.h"
 #include "tests/tarvex/harness.h"
 

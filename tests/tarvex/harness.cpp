@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "tarvex/editing/effect_text.h"
+#include "tarvex/core/effect_text.h"
 #include "tarvex/frame/startup.h"
 
 namespace tarvex_test {

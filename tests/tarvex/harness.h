@@ -10,7 +10,7 @@
 #include "console/environment.h"
 #include "console/headless.h"
 #include "console/printer.h"
-#include "tarvex/frame/program.h"
+#include "tarvex/core/program.h"
 #include "tarvex/frame/startup.h"
 #include "tests/support/cp437_text.h"
 #include "tests/support/temp_dir.h"

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "console/failure.h"
-#include "tarvex/frame/config.h"
+#include "tarvex/core/config.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {

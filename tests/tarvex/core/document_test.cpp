@@ -1,5 +1,5 @@
 // The document's line array: lines are built only when used, and a line never moves once built.
-#include "tarvex/editing/document.h"
+#include "tarvex/core/document.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Visible text and the position/column conversions, with codes and with lone markers.
 #include <gtest/gtest.h>
 
-#include "tarvex/editing/effect_text.h"
+#include "tarvex/core/effect_text.h"
 
 namespace tarvex_test {
 namespace {

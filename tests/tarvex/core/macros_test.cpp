@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "console/failure.h"
-#include "tarvex/editing/effect_text.h"
+#include "tarvex/core/effect_text.h"
+#include "tarvex/core/macros.h"
 #include "tarvex/printer/effect_codes.h"
-#include "tarvex/printer/macros.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {

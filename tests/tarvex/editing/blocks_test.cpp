@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tarvex/editing/effect_text.h"
-#include "tarvex/editing/screen_layout.h"
+#include "tarvex/core/effect_text.h"
+#include "tarvex/screen/screen_layout.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "tarvex/core/effect_text.h"
 #include "tarvex/editing/cursor_moves.h"
-#include "tarvex/editing/effect_text.h"
-#include "tarvex/editing/screen_layout.h"
+#include "tarvex/screen/screen_layout.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {

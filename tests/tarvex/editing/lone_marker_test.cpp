@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tarvex/editing/effect_text.h"
+#include "tarvex/core/effect_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tarvex/harness.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tarvex/editing/effect_text.h"
+#include "tarvex/core/effect_text.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {

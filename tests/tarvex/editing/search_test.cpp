@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tarvex/editing/effect_text.h"
+#include "tarvex/core/effect_text.h"
+#include "tarvex/core/settings.h"
 #include "tarvex/editing/search.h"
-#include "tarvex/frame/settings.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {

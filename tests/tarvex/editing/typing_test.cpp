@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "console/failure.h"
-#include "tarvex/editing/effect_text.h"
-#include "tarvex/editing/screen_layout.h"
-#include "tarvex/frame/modes.h"
+#include "tarvex/core/effect_text.h"
+#include "tarvex/screen/modes.h"
+#include "tarvex/screen/screen_layout.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "console/failure.h"
-#include "tarvex/frame/fingerprint.h"
+#include "tarvex/core/fingerprint.h"
 #include "tarvex/menus/file_commands.h"
 #include "tests/support/child_process.h"
 #include "tests/tarvex/harness.h"

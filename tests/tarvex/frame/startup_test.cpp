@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "console/screen.h"
-#include "tarvex/frame/modes.h"
+#include "tarvex/screen/modes.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "console/headless.h"
-#include "tarvex/editing/screen_layout.h"
+#include "tarvex/screen/screen_layout.h"
 #include "tests/support/child_process.h"
 #include "tests/tarvex/harness.h"
 

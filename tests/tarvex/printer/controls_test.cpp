@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "console/headless.h"
-#include "tarvex/editing/screen_layout.h"
 #include "tarvex/printer/controls.h"
 #include "tarvex/printer/effects.h"
+#include "tarvex/screen/screen_layout.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "console/headless.h"
-#include "tarvex/editing/effect_text.h"
+#include "tarvex/core/effect_text.h"
 #include "tarvex/printer/effects.h"
 #include "tests/tarvex/harness.h"
 

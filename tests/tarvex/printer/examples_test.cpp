@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "tarvex/core/macros.h"
 #include "tarvex/printer/effects.h"
-#include "tarvex/printer/macros.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tarvex/editing/effect_text.h"
-#include "tarvex/frame/config.h"
+#include "tarvex/core/config.h"
+#include "tarvex/core/effect_text.h"
 #include "tarvex/printer/printing.h"
 #include "tests/tarvex/harness.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "console/headless.h"
-#include "tarvex/frame/modes.h"
-#include "tarvex/menus/dialogs.h"
+#include "tarvex/screen/dialogs.h"
+#include "tarvex/screen/modes.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {

@@ -11,8 +11,8 @@
 
 #include "console/failure.h"
 #include "console/headless.h"
-#include "tarvex/editing/screen_layout.h"
-#include "tarvex/frame/error_box.h"
+#include "tarvex/screen/error_box.h"
+#include "tarvex/screen/screen_layout.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "console/headless.h"
-#include "tarvex/frame/modes.h"
-#include "tarvex/menus/menu.h"
+#include "tarvex/screen/menu.h"
+#include "tarvex/screen/modes.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "console/terminal.h"
-#include "tarvex/editing/effect_text.h"
-#include "tarvex/editing/screen_layout.h"
+#include "tarvex/core/effect_text.h"
 #include "tarvex/frame/startup.h"
+#include "tarvex/screen/screen_layout.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {
