@@ -12,7 +12,7 @@
 
 #include "console/screen.h"
 #include "console/terminal.h"
-#include "tarvex/editing/screen_layout.h"
+#include "tarvex/screen/screen_layout.h"
 #include "tests/tarvex/harness.h"
 
 namespace {

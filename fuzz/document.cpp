@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "tarvex/editing/effect_text.h"
+#include "tarvex/core/effect_text.h"
 #include "tarvex/menus/file_commands.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "console/failure.h"
 #include "fuzz/fuzz_support.h"
-#include "tarvex/editing/effect_text.h"
+#include "tarvex/core/effect_text.h"
+#include "tarvex/core/macros.h"
 #include "tarvex/printer/effects.h"
-#include "tarvex/printer/macros.h"
 
 namespace {
 

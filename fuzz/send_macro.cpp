@@ -12,7 +12,7 @@
 
 #include "console/failure.h"
 #include "fuzz/fuzz_support.h"
-#include "tarvex/printer/macros.h"
+#include "tarvex/core/macros.h"
 
 namespace {
 
