@@ -39,7 +39,7 @@ struct Session {
   std::optional<SavedDocument> savedDocument;
   bool quit = false;                          // the quit dialogue ended the program
   // The fingerprint of the document as it was last loaded or saved, in the form that tells changes
-  // (recovery.h), and the name of that file; before the first load or save the fingerprint of a document
+  // (changes.h), and the name of that file; before the first load or save the fingerprint of a document
   // without text (zero: an empty document then counts as unchanged) and no name.
   Fingerprint storedFingerprint;
   std::string storedName;

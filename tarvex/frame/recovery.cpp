@@ -11,6 +11,7 @@
 #include <span>
 
 #include "console/files.h"
+#include "tarvex/core/changes.h"
 #include "tarvex/menus/file_commands.h"
 
 namespace tarvex {
@@ -22,32 +23,6 @@ constexpr std::string_view kUnnamedBase = "TARVEX";
 constexpr std::string_view kRecoverySuffix = ".SAV";
 // Numbered names tried beside one base before the next place is tried.
 constexpr int kLastNumber = 999;
-
-struct LineSpan {
-  const std::string* first = nullptr;
-  size_t count = 0;
-  std::span<const std::string> lines() const { return {first, count}; }
-};
-
-// Line mode keeps the document set aside; its typewriter lines are printed already. Before the document is
-// allocated there is nothing.
-LineSpan DocumentThatCounts(const Program& p) {
-  if (p.modes.mode == kLineMode) {
-    if (!p.session.savedDocument) return {};
-    const SavedDocument& saved = *p.session.savedDocument;
-    return {saved.lines.data(), std::min(saved.lines.size(), static_cast<size_t>(std::max(saved.count, 0)))};
-  }
-  Document& doc = p.doc;
-  if (doc.lines.size() < 2) return {};
-  const size_t count = std::min(doc.lines.size() - 1, static_cast<size_t>(std::max(doc.lineCount, 0)));
-  return {doc.lines.BuiltThrough(count) + 1, count};
-}
-
-// The line without the blanks at its end.
-std::string_view Trimmed(std::string_view line) {
-  const size_t end = line.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
-}
 
 // Takes the bytes into a string.
 class StringSink final : public console::ByteSink {
@@ -99,33 +74,10 @@ std::string Absolute(const std::string& name) {
 
 }  // namespace
 
-Fingerprint ComparableFingerprint(const Program& p) {
-  const std::span<const std::string> lines = DocumentThatCounts(p).lines();
-  size_t count = lines.size();
-  while (count > 0 && Trimmed(lines[count - 1]).empty()) --count;
-  if (count == 0) return {};
-  // Each line with its length in front, so that no two documents give the same stream of bytes.
-  Fingerprinter fingerprint;
-  fingerprint.AddNumber(count);
-  for (const std::string& line : lines.first(count)) {
-    const std::string_view text = Trimmed(line);
-    fingerprint.AddNumber(text.size());
-    fingerprint.Add(text);
-  }
-  return fingerprint.Result();
-}
-
-void NoteDocumentStored(Program& p, const std::string& name) {
-  p.session.storedFingerprint = ComparableFingerprint(p);
-  p.session.storedName = name;
-}
-
-bool DocumentModified(const Program& p) { return ComparableFingerprint(p) != p.session.storedFingerprint; }
-
 std::string RecoveryBytes(const Program& p) {
   std::string bytes;
   StringSink out(bytes);
-  PutDocumentLines(out, DocumentThatCounts(p).lines(), false);
+  PutDocumentLines(out, LinesThatCount(p), false);
   return bytes;
 }
 
@@ -156,7 +108,7 @@ RecoveryOutcome SaveForRecovery(const Program& p) {
   RecoveryOutcome outcome;
   if (!DocumentModified(p)) return outcome;
   outcome.needed = true;
-  const std::span<const std::string> lines = DocumentThatCounts(p).lines();
+  const std::span<const std::string> lines = LinesThatCount(p);
   for (const std::string& base : RecoveryBases(p.session.storedName, p.env.GetOr("HOME", ""))) {
     for (int attempt = 0; attempt <= kLastNumber; ++attempt) {
       const std::string name = RecoveryName(base, attempt);

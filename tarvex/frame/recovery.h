@@ -1,31 +1,14 @@
-// Keeping a changed document when the program is ended from outside (a signal, the terminal gone): what tells
-// a changed document from the one last loaded or saved, and the recovery file it is written to.
+// Keeping a changed document when the program is ended from outside (a signal, the terminal gone): the
+// recovery file it is written to. What counts as changed is core/changes.h.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tarvex/core/fingerprint.h"
 #include "tarvex/core/program.h"
 
 namespace tarvex {
-
-// The fingerprint of the document whose changes count, in the form that compares: in Line mode the document
-// set aside, otherwise the one in memory; each line without the blanks at its end, and without the empty lines
-// at the end of the document. The main loop pads every line the cursor visits with margin blanks: those are
-// nobody's work, and a document that differs only in them has nothing to lose. A document without text has
-// the fingerprint zero (Session's before the first load or save).
-Fingerprint ComparableFingerprint(const Program& p);
-
-// After a load under `name` (also one that failed: what it read is the document now) or a save of the
-// document as it stands: from now on the document counts as unchanged until its text differs.
-void NoteDocumentStored(Program& p, const std::string& name);
-
-// The document has changes since it was last loaded or saved (before the first one: it is not empty).
-// A comparison with the fingerprint taken at load and save time, so that no command can change the text
-// unnoticed.
-bool DocumentModified(const Program& p);
 
 // The bytes Save text would write for the document whose changes count.
 std::string RecoveryBytes(const Program& p);

@@ -5,10 +5,10 @@
 
 #include "console/failure.h"
 #include "console/files.h"
+#include "tarvex/core/changes.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/core/messages.h"
 #include "tarvex/editing/line_ops.h"
-#include "tarvex/frame/recovery.h"
 #include "tarvex/screen/error_box.h"
 #include "tarvex/screen/screen_layout.h"
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "tarvex/core/changes.h"
 #include "tarvex/core/fingerprint.h"
 #include "tarvex/menus/file_commands.h"
 #include "tests/support/child_process.h"
