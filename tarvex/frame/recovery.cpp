@@ -23,24 +23,19 @@ constexpr std::string_view kRecoverySuffix = ".SAV";
 // Numbered names tried beside one base before the next place is tried.
 constexpr int kLastNumber = 999;
 
-struct LineSpan {
-  const std::string* first = nullptr;
-  size_t count = 0;
-  std::span<const std::string> lines() const { return {first, count}; }
-};
-
 // Line mode keeps the document set aside; its typewriter lines are printed already. Before the document is
 // allocated there is nothing.
-LineSpan DocumentThatCounts(const Program& p) {
+LineRange DocumentThatCounts(const Program& p) {
   if (p.modes.mode == kLineMode) {
     if (!p.session.savedDocument) return {};
     const SavedDocument& saved = *p.session.savedDocument;
-    return {saved.lines.data(), std::min(saved.lines.size(), static_cast<size_t>(std::max(saved.count, 0)))};
+    const size_t count = std::min(saved.lines.size(), static_cast<size_t>(std::max(saved.count, 0)));
+    return LineRange(std::span<const std::string>(saved.lines.data(), count));
   }
-  Document& doc = p.doc;
+  const Document& doc = p.doc;
   if (doc.lines.size() < 2) return {};
   const size_t count = std::min(doc.lines.size() - 1, static_cast<size_t>(std::max(doc.lineCount, 0)));
-  return {doc.lines.BuiltThrough(count) + 1, count};
+  return {doc.lines, 1, count};
 }
 
 // The line without the blanks at its end.
@@ -61,7 +56,7 @@ class StringSink final : public console::ByteSink {
 
 // Creates `name` (it must not exist) with the file form of `lines`, synced to the disk with its directory entry.
 // Returns 0 or the errno; a file that could not be written whole is removed again.
-int WriteNewFile(const std::string& name, std::span<const std::string> lines) {
+int WriteNewFile(const std::string& name, const LineRange& lines) {
   const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) return errno;
   int err = 0;
@@ -100,15 +95,15 @@ std::string Absolute(const std::string& name) {
 }  // namespace
 
 Fingerprint ComparableFingerprint(const Program& p) {
-  const std::span<const std::string> lines = DocumentThatCounts(p).lines();
+  const LineRange lines = DocumentThatCounts(p);
   size_t count = lines.size();
   while (count > 0 && Trimmed(lines[count - 1]).empty()) --count;
   if (count == 0) return {};
   // Each line with its length in front, so that no two documents give the same stream of bytes.
   Fingerprinter fingerprint;
   fingerprint.AddNumber(count);
-  for (const std::string& line : lines.first(count)) {
-    const std::string_view text = Trimmed(line);
+  for (size_t n = 0; n < count; ++n) {
+    const std::string_view text = Trimmed(lines[n]);
     fingerprint.AddNumber(text.size());
     fingerprint.Add(text);
   }
@@ -125,7 +120,7 @@ bool DocumentModified(const Program& p) { return ComparableFingerprint(p) != p.s
 std::string RecoveryBytes(const Program& p) {
   std::string bytes;
   StringSink out(bytes);
-  PutDocumentLines(out, DocumentThatCounts(p).lines(), false);
+  PutDocumentLines(out, DocumentThatCounts(p), false);
   return bytes;
 }
 
@@ -156,7 +151,7 @@ RecoveryOutcome SaveForRecovery(const Program& p) {
   RecoveryOutcome outcome;
   if (!DocumentModified(p)) return outcome;
   outcome.needed = true;
-  const std::span<const std::string> lines = DocumentThatCounts(p).lines();
+  const LineRange lines = DocumentThatCounts(p);
   for (const std::string& base : RecoveryBases(p.session.storedName, p.env.GetOr("HOME", ""))) {
     for (int attempt = 0; attempt <= kLastNumber; ++attempt) {
       const std::string name = RecoveryName(base, attempt);
