@@ -1,6 +1,7 @@
 #include "tarvex/core/changes.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 namespace tarvex {
@@ -15,28 +16,29 @@ std::string_view Trimmed(std::string_view line) {
 
 }  // namespace
 
-std::span<const std::string> LinesThatCount(const Program& p) {
+LineRange LinesThatCount(const Program& p) {
   if (p.modes.mode == kLineMode) {
     if (!p.session.savedDocument) return {};
     const SavedDocument& saved = *p.session.savedDocument;
-    return {saved.lines.data(), std::min(saved.lines.size(), static_cast<size_t>(std::max(saved.count, 0)))};
+    const size_t count = std::min(saved.lines.size(), static_cast<size_t>(std::max(saved.count, 0)));
+    return LineRange(std::span<const std::string>(saved.lines.data(), count));
   }
-  Document& doc = p.doc;
+  const Document& doc = p.doc;
   if (doc.lines.size() < 2) return {};
   const size_t count = std::min(doc.lines.size() - 1, static_cast<size_t>(std::max(doc.lineCount, 0)));
-  return {doc.lines.BuiltThrough(count) + 1, count};
+  return {doc.lines, 1, count};
 }
 
 Fingerprint ComparableFingerprint(const Program& p) {
-  const std::span<const std::string> lines = LinesThatCount(p);
+  const LineRange lines = LinesThatCount(p);
   size_t count = lines.size();
   while (count > 0 && Trimmed(lines[count - 1]).empty()) --count;
   if (count == 0) return {};
   // Each line with its length in front, so that no two documents give the same stream of bytes.
   Fingerprinter fingerprint;
   fingerprint.AddNumber(count);
-  for (const std::string& line : lines.first(count)) {
-    const std::string_view text = Trimmed(line);
+  for (size_t n = 0; n < count; ++n) {
+    const std::string_view text = Trimmed(lines[n]);
     fingerprint.AddNumber(text.size());
     fingerprint.Add(text);
   }

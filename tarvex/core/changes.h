@@ -1,9 +1,9 @@
 // What tells a changed document from the one last loaded or saved.
 #pragma once
 
-#include <span>
 #include <string>
 
+#include "tarvex/core/document.h"
 #include "tarvex/core/fingerprint.h"
 #include "tarvex/core/program.h"
 
@@ -11,7 +11,7 @@ namespace tarvex {
 
 // The lines of the document whose changes count: in Line mode the document set aside (its typewriter lines are
 // printed already), otherwise lines 1 to lineCount of the one in memory. Empty before a document is allocated.
-std::span<const std::string> LinesThatCount(const Program& p);
+LineRange LinesThatCount(const Program& p);
 
 // The fingerprint of the document whose changes count, in the form that compares: each line without the
 // blanks at its end, and without the empty lines at the end of the document. The main loop pads every line the

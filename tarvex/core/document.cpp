@@ -1,13 +1,24 @@
 #include "tarvex/core/document.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace tarvex {
 
-LineStore::LineStore(const LineStore& other) : size_(other.size_) {
-  built_.reserve(size_);
-  built_.insert(built_.end(), other.built_.begin(), other.built_.end());
+namespace {
+
+[[noreturn]] void OutOfRange(size_t n, size_t size) {
+  throw std::out_of_range("line " + std::to_string(n) + " of " + std::to_string(size));
+}
+
+}  // namespace
+
+LineStore::LineStore(const LineStore& other) : size_(other.size_), views_(other.views_) {
+  if (views_ > 0) text_ = other.text_;
+  entries_.reserve(size_);
+  for (const Entry& e : other.entries_)
+    entries_.push_back({e.own ? std::make_unique<std::string>(*e.own) : nullptr, e.offset, e.length});
 }
 
 LineStore& LineStore::operator=(const LineStore& other) {
@@ -20,38 +31,106 @@ LineStore& LineStore::operator=(const LineStore& other) {
 
 void LineStore::Reset(int capacity) {
   const size_t size = static_cast<size_t>(std::max(capacity, 0)) + 1;
-  if (built_.capacity() == size) {
-    built_.clear();
+  if (entries_.capacity() == size) {
+    entries_.clear();
   } else {
-    std::vector<std::string> fresh;
+    std::vector<Entry> fresh;
     fresh.reserve(size);
-    built_.swap(fresh);
+    entries_.swap(fresh);
   }
   size_ = size;
+  std::string().swap(text_);
+  views_ = 0;
 }
 
-void LineStore::Build(size_t n) {
-  if (n >= size_) throw std::out_of_range("line " + std::to_string(n) + " of " + std::to_string(size_));
-  built_.resize(n + 1);  // within the reserved room: no line moves
+LineStore::Entry& LineStore::Place(size_t n) {
+  if (n >= size_) OutOfRange(n, size_);
+  if (n >= entries_.size()) entries_.resize(n + 1);  // within the reserved room
+  return entries_[n];
 }
 
-const std::string& LineStore::Unbuilt(size_t n) const {
-  if (n >= size_) throw std::out_of_range("line " + std::to_string(n) + " of " + std::to_string(size_));
+std::string& LineStore::Own(Entry& e) const {
+  if (!e.own) {
+    e.own = std::make_unique<std::string>(text_.data() + e.offset, e.length);
+    DropView(e);
+  }
+  return *e.own;
+}
+
+const std::string& LineStore::Unplaced(size_t n) const {
+  if (n >= size_) OutOfRange(n, size_);
   return empty_;
+}
+
+void LineStore::DropView(Entry& e) const {
+  if (e.length == 0) return;
+  e.offset = e.length = 0;
+  if (--views_ == 0) std::string().swap(text_);
+}
+
+std::string_view LineStore::AdoptText(std::string bytes) {
+  for (size_t n = 0; views_ > 0 && n < entries_.size(); ++n) {
+    if (entries_[n].length > 0) Build(n);
+  }
+  text_ = std::move(bytes);
+  return text_;
+}
+
+void LineStore::PlaceView(size_t n, std::string_view line) {
+  Entry& e = Place(n);
+  const auto base = reinterpret_cast<uintptr_t>(text_.data());
+  const auto at = reinterpret_cast<uintptr_t>(line.data());
+  const bool inside = !line.empty() && at >= base && at - base <= text_.size() &&
+                      line.size() <= text_.size() - (at - base);
+  if (inside && at - base <= UINT32_MAX && line.size() <= UINT32_MAX) {
+    ++views_;  // first, so that dropping the line's old view cannot let the text go
+    e.own.reset();
+    DropView(e);
+    e.offset = static_cast<uint32_t>(at - base);
+    e.length = static_cast<uint32_t>(line.size());
+    return;
+  }
+  // Copied before the old view is dropped: `line` may lie in text that goes with it.
+  std::unique_ptr<std::string> own = line.empty() ? nullptr : std::make_unique<std::string>(line);
+  DropView(e);
+  e.own = std::move(own);
+}
+
+void LineStore::InsertEmpty(size_t at, size_t last) {
+  if (at > last) OutOfRange(at, last);
+  Place(last);
+  Entry& gone = entries_[last];
+  DropView(gone);
+  gone.own.reset();
+  const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(at);
+  const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(last);
+  std::move_backward(first, end, end + 1);
+  *first = Entry{};
+}
+
+void LineStore::Remove(size_t at, size_t last) {
+  if (at > last) OutOfRange(at, last);
+  Place(last);
+  Entry& gone = entries_[at];
+  DropView(gone);
+  gone.own.reset();
+  const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(at);
+  const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(last);
+  std::move(first + 1, end + 1, first);
+  *end = Entry{};
 }
 
 LineStore::operator std::vector<std::string>() const {
   std::vector<std::string> all;
   all.reserve(size_);
-  all.insert(all.end(), built_.begin(), built_.end());
-  all.resize(size_);
+  for (size_t n = 0; n < size_; ++n) all.emplace_back(View(n));
   return all;
 }
 
 bool operator==(const LineStore& a, const std::vector<std::string>& b) {
   if (a.size() != b.size()) return false;
   for (size_t n = 0; n < b.size(); ++n) {
-    if (a[n] != b[n]) return false;
+    if (a.View(n) != b[n]) return false;
   }
   return true;
 }
@@ -64,11 +143,7 @@ void AllocateDocument(Document& doc, int capacity) {
 
 bool InsertLineAfter(Document& doc, int n) {
   if (doc.lineCount >= doc.capacity) return false;
-  std::string* lines = doc.lines.BuiltThrough(static_cast<size_t>(doc.lineCount) + 1);
-  std::string* first = lines + (n + 1);
-  std::string* last = lines + (doc.lineCount + 1);
-  std::move_backward(first, last, last + 1);
-  first->clear();
+  doc.lines.InsertEmpty(static_cast<size_t>(n) + 1, static_cast<size_t>(doc.lineCount) + 1);
   ++doc.lineCount;
   return true;
 }
@@ -78,11 +153,7 @@ void RemoveLine(Document& doc, int n) {
     doc.lines[1].clear();
     return;
   }
-  std::string* lines = doc.lines.BuiltThrough(static_cast<size_t>(doc.lineCount));
-  std::string* at = lines + n;
-  std::string* last = lines + (doc.lineCount + 1);
-  std::move(at + 1, last, at);
-  (last - 1)->clear();
+  doc.lines.Remove(static_cast<size_t>(n), static_cast<size_t>(doc.lineCount));
   --doc.lineCount;
 }
 

@@ -3,17 +3,27 @@
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 namespace tarvex {
 
-// The line array of a document: lines 0 to capacity, line 0 never used. Only the lines up to the last one used
-// are built; every line after them is empty and costs nothing until it is used. Room for all of them is
-// reserved when the array is made (address space only: memory that no line has used is never touched), so a
-// line never moves: a reference to one line stays good while other lines are used or added.
+// The line array of a document: lines 0 to capacity, line 0 never used.
+//
+// A line is held in one of three ways: not placed (every line after the last one used: it reads as empty and
+// costs nothing), a view (a run of the bytes of the loaded file, which the store keeps: a loaded document costs
+// the file and 16 bytes a line), or built (a string of its own, made when the line is first used through the
+// operator[] or an iterator). Reading a line through View never builds it: whole-document read passes use it.
+//
+// A built line's string never moves: a reference to it stays good while other lines are used, added, inserted
+// or removed, and it follows its text when lines before it are inserted or removed. It ends when its own line
+// is removed or the store is reset.
 class LineStore {
  public:
   template <bool Const>
@@ -32,22 +42,47 @@ class LineStore {
   LineStore& operator=(const LineStore& other);
   LineStore& operator=(LineStore&&) noexcept = default;
 
-  // capacity + 1 empty lines; none is built.
+  // capacity + 1 empty lines; none is placed, and the loaded text is let go.
   void Reset(int capacity);
-  // capacity + 1: the lines there are, built or not.
+  // capacity + 1: the lines there are, placed or not.
   size_t size() const { return size_; }
-  // How many lines (from line 0 on) are built.
-  size_t built() const { return built_.size(); }
+  // How many lines (from line 0 on) are placed: held as a view or built.
+  size_t built() const { return entries_.size(); }
+  // Whether line n is a string of its own.
+  bool Owns(size_t n) const { return n < entries_.size() && entries_[n].own != nullptr; }
 
-  // Line n, built first (with every line before it) if it is not yet. std::out_of_range past the capacity.
+  // Line n, built first if it is not yet. std::out_of_range past the capacity.
   std::string& operator[](size_t n) {
-    if (n >= built_.size()) Build(n);
-    return built_[n];
+    if (n < entries_.size() && entries_[n].own) return *entries_[n].own;
+    return Build(n);
   }
-  // Line n; an empty line for one not built. std::out_of_range past the capacity.
-  const std::string& operator[](size_t n) const { return n < built_.size() ? built_[n] : Unbuilt(n); }
-  // Lines 0 to `last`, built, as one array (valid until the next Reset).
-  std::string* BuiltThrough(size_t last) { return &(*this)[last] - last; }
+  // Line n as it reads, not built. The view stays good until the line is changed, built or removed, or the store
+  // is reset. std::out_of_range past the capacity.
+  std::string_view View(size_t n) const {
+    if (n >= entries_.size()) return Unplaced(n);
+    const Entry& e = entries_[n];
+    return e.own ? std::string_view(*e.own) : std::string_view(text_.data() + e.offset, e.length);
+  }
+  // Line n as a string: a line not placed, or placed empty, reads as the one empty string; a view is built first,
+  // since a string must exist to refer to (a built line is the same whichever operator[] reaches it).
+  const std::string& operator[](size_t n) const {
+    if (n < entries_.size() && (entries_[n].own || entries_[n].length > 0)) return Own(entries_[n]);
+    return Unplaced(n);
+  }
+
+  // The loaded text that lines can be views of: `bytes` replaces any earlier one (a line still viewing that is
+  // built first). Returns it as stored; its bytes stay where they are until the store is reset or no line views
+  // them any more.
+  std::string_view AdoptText(std::string bytes);
+  // Line n becomes the run `line` of the adopted text, as a view (a run outside it is copied into a string).
+  void PlaceView(size_t n, std::string_view line);
+  // The adopted text; empty once no line views it.
+  std::string_view Text() const { return text_; }
+
+  // An empty line at `at`; lines at to last - 1 move down one place and line `last` goes.
+  void InsertEmpty(size_t at, size_t last);
+  // Line `at` goes; lines at + 1 to last move up one place and line `last` is empty.
+  void Remove(size_t at, size_t last);
 
   iterator begin();
   iterator end();
@@ -59,19 +94,33 @@ class LineStore {
   friend bool operator==(const LineStore& a, const std::vector<std::string>& b);
 
  private:
-  void Build(size_t n);
-  const std::string& Unbuilt(size_t n) const;
+  struct Entry {
+    std::unique_ptr<std::string> own;  // the line built: its own string, which never moves
+    uint32_t offset = 0;               // else the line is text_[offset, offset + length)
+    uint32_t length = 0;
+  };
 
-  std::vector<std::string> built_;  // lines 0 to built() - 1; its capacity is size_
+  std::string& Build(size_t n) { return Own(Place(n)); }
+  // Places lines up to n (empty), std::out_of_range past the capacity.
+  Entry& Place(size_t n);
+  // The line of `e`, built first if it is a view. Const for the const operator[]: building changes how a line is
+  // held, never what it reads.
+  std::string& Own(Entry& e) const;
+  const std::string& Unplaced(size_t n) const;
+  // The entry no longer views text_; the text goes with the last view.
+  void DropView(Entry& e) const;
+
+  mutable std::vector<Entry> entries_;  // lines 0 to built() - 1; its capacity is size_
   size_t size_ = 0;
-  std::string empty_;  // what a line not built reads as
+  mutable std::string text_;  // the loaded file's bytes
+  mutable size_t views_ = 0;  // entries that view a run of text_ (an empty run views nothing)
+  std::string empty_;         // what a line not placed reads as
 };
 
-// A position in a LineStore: line n, built when a non-const iterator is dereferenced.
+// A position in a LineStore: line n, built when it is dereferenced (as operator[]).
 template <bool Const>
 class LineStore::Iterator {
   using Store = std::conditional_t<Const, const LineStore, LineStore>;
-
  public:
   using iterator_category = std::random_access_iterator_tag;
   using value_type = std::string;
@@ -126,6 +175,32 @@ inline LineStore::iterator LineStore::begin() { return {this, 0}; }
 inline LineStore::iterator LineStore::end() { return {this, size_}; }
 inline LineStore::const_iterator LineStore::begin() const { return {this, 0}; }
 inline LineStore::const_iterator LineStore::end() const { return {this, size_}; }
+
+// A run of lines read in place, none built: of a LineStore, or of strings. Valid while those lines are unchanged.
+class LineRange {
+ public:
+  LineRange() = default;
+  LineRange(const LineStore& store, size_t first, size_t count) : store_(&store), first_(first), count_(count) {}
+  explicit LineRange(std::span<const std::string> strings) : strings_(strings.data()), count_(strings.size()) {}
+
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  std::string_view operator[](size_t i) const {
+    return store_ ? store_->View(first_ + i) : std::string_view(strings_[first_ + i]);
+  }
+  // The first `count` lines of the run.
+  LineRange first(size_t count) const {
+    LineRange r = *this;
+    r.count_ = count < count_ ? count : count_;
+    return r;
+  }
+
+ private:
+  const LineStore* store_ = nullptr;
+  const std::string* strings_ = nullptr;
+  size_t first_ = 0;
+  size_t count_ = 0;
+};
 
 // Lines 1 to capacity; lines[0] is never used. Lines 1 to lineCount are the text, every later line is empty.
 // A line holds CP437 characters and embedded effect codes, never a line end.

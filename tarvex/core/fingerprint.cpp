@@ -1,88 +1,54 @@
 #include "tarvex/core/fingerprint.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstring>
+#include <sys/random.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <new>
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace tarvex {
 
 namespace {
 
-void Round(uint64_t& v0, uint64_t& v1, uint64_t& v2, uint64_t& v3) {
-  v0 += v1;
-  v1 = std::rotl(v1, 13);
-  v1 ^= v0;
-  v0 = std::rotl(v0, 32);
-  v2 += v3;
-  v3 = std::rotl(v3, 16);
-  v3 ^= v2;
-  v0 += v3;
-  v3 = std::rotl(v3, 21);
-  v3 ^= v0;
-  v2 += v1;
-  v1 = std::rotl(v1, 17);
-  v1 ^= v2;
-  v2 = std::rotl(v2, 32);
+static_assert(sizeof(XXH3_state_t) <= 640 && alignof(XXH3_state_t) <= 64, "the state room is too small");
+
+XXH3_state_t* State(unsigned char* room) { return std::launder(reinterpret_cast<XXH3_state_t*>(room)); }
+const XXH3_state_t* State(const unsigned char* room) {
+  return std::launder(reinterpret_cast<const XXH3_state_t*>(room));
 }
 
-uint64_t LittleEndianWord(const char* bytes) {
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
+// 8 random bytes from the kernel; should it have none to give, the time and the process id stirred.
+uint64_t DrawSeed() {
+  uint64_t seed = 0;
+  if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof seed)) return seed;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const uint64_t mixed[] = {static_cast<uint64_t>(now.tv_sec), static_cast<uint64_t>(now.tv_nsec),
+                            static_cast<uint64_t>(getpid()), reinterpret_cast<uintptr_t>(&seed)};
+  return XXH3_64bits(mixed, sizeof mixed);
 }
 
 }  // namespace
 
-Fingerprinter::Fingerprinter(uint64_t key0, uint64_t key1)
-    : state_{0x736f6d6570736575 ^ key0,
-             0x646f72616e646f6d ^ key1 ^ 0xee,  // 0xee: the 128-bit output
-             0x6c7967656e657261 ^ key0,
-             0x7465646279746573 ^ key1} {}
-
-void Fingerprinter::State::Compress(const char* words, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const uint64_t word = LittleEndianWord(words + 8 * i);
-    v3 ^= word;
-    Round(v0, v1, v2, v3);
-    Round(v0, v1, v2, v3);
-    v0 ^= word;
-  }
+uint64_t Fingerprinter::ProcessSeed() {
+  static const uint64_t seed = DrawSeed();
+  return seed;
 }
 
-void Fingerprinter::AddMore(std::string_view bytes) {
-  total_ += bytes.size();
-  const char* data = bytes.data();
-  size_t size = bytes.size();
-  if (used_ > 0) {
-    const size_t take = kGather - used_;
-    std::memcpy(gathered_ + used_, data, take);
-    data += take;
-    size -= take;
-    state_.Compress(gathered_, kGather / 8);
-    used_ = 0;
-  }
-  const size_t words = size / 8;
-  state_.Compress(data, words);
-  used_ = size - 8 * words;
-  std::memcpy(gathered_, data + 8 * words, used_);
+Fingerprinter::Fingerprinter(uint64_t seed) {
+  XXH3_state_t* state = new (state_) XXH3_state_t;
+  XXH3_INITSTATE(state);
+  XXH3_128bits_reset_withSeed(state, seed);
 }
+
+void Fingerprinter::Add(std::string_view bytes) { XXH3_128bits_update(State(state_), bytes.data(), bytes.size()); }
 
 Fingerprint Fingerprinter::Result() const {
-  State s = state_;
-  s.Compress(gathered_, used_ / 8);
-  char last[8] = {};
-  std::memcpy(last, gathered_ + used_ / 8 * 8, used_ % 8);
-  last[7] = static_cast<char>(total_ & 0xff);
-  s.Compress(last, 1);
-  s.v2 ^= 0xee;
-  for (int i = 0; i < 4; ++i) Round(s.v0, s.v1, s.v2, s.v3);
-  Fingerprint out;
-  out.low = s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
-  s.v1 ^= 0xdd;
-  for (int i = 0; i < 4; ++i) Round(s.v0, s.v1, s.v2, s.v3);
-  out.high = s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
-  return out;
+  const XXH128_hash_t hash = XXH3_128bits_digest(State(state_));
+  return {hash.low64, hash.high64};
 }
 
 }  // namespace tarvex

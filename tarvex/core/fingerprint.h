@@ -1,38 +1,33 @@
-// A 128-bit fingerprint of a stream of bytes fed in pieces: SipHash-2-4 with its 128-bit output. Equal streams
-// give equal fingerprints; two different streams give the same one with a chance of about 2^-128.
+// A 128-bit fingerprint of a stream of bytes fed in pieces: XXH3-128 under a seed. Under one seed equal streams
+// give equal fingerprints, and two different streams give the same one with a chance of about 2^-128.
+//
+// The program's own fingerprints use a seed drawn at random once per process: no one can prepare two documents
+// that are told apart by their bytes but not by their fingerprints. A fingerprint is therefore compared only with
+// fingerprints made in the same process, never stored.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 namespace tarvex {
 
 struct Fingerprint {
-  uint64_t low = 0;   // the first 8 bytes of the output, little-endian
-  uint64_t high = 0;  // the last 8
+  uint64_t low = 0;   // the low 64 bits of the hash
+  uint64_t high = 0;  // the high 64
   bool operator==(const Fingerprint&) const = default;
 };
 
 class Fingerprinter {
  public:
-  // The key of the program's own fingerprints.
-  static constexpr uint64_t kKey0 = 0x7461727665782064;
-  static constexpr uint64_t kKey1 = 0x6f63756d656e7473;
+  // The seed of this process, the same on every call.
+  static uint64_t ProcessSeed();
 
-  explicit Fingerprinter(uint64_t key0 = kKey0, uint64_t key1 = kKey1);
+  explicit Fingerprinter(uint64_t seed = ProcessSeed());
+  Fingerprinter(const Fingerprinter&) = delete;
+  Fingerprinter& operator=(const Fingerprinter&) = delete;
 
-  void Add(std::string_view bytes) {
-    if (bytes.empty()) return;
-    if (bytes.size() < kGather - used_) {  // the usual piece: gathered
-      std::memcpy(gathered_ + used_, bytes.data(), bytes.size());
-      used_ += bytes.size();
-      total_ += bytes.size();
-      return;
-    }
-    AddMore(bytes);
-  }
+  void Add(std::string_view bytes);
   // `n` as 8 bytes, little-endian.
   void AddNumber(uint64_t n) {
     char bytes[8];
@@ -46,20 +41,9 @@ class Fingerprinter {
   Fingerprint Result() const;
 
  private:
-  // Add for a piece that fills what is gathered.
-  void AddMore(std::string_view bytes);
-
-  struct State {
-    uint64_t v0, v1, v2, v3;
-    void Compress(const char* words, size_t count);
-  };
-  // Small pieces (a line, its length) are gathered and compressed in runs of whole words.
-  static constexpr size_t kGather = 256;
-
-  State state_;
-  char gathered_[kGather];
-  size_t used_ = 0;     // bytes in gathered_, always less than kGather between calls
-  uint64_t total_ = 0;  // bytes added
+  // The hash state, kept opaque here (its layout is the library's).
+  static constexpr size_t kStateSize = 640;
+  alignas(64) unsigned char state_[kStateSize];
 };
 
 }  // namespace tarvex

@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstring>
 #include <new>
-#include <span>
 
 #include "console/files.h"
 #include "tarvex/core/changes.h"
@@ -36,7 +35,7 @@ class StringSink final : public console::ByteSink {
 
 // Creates `name` (it must not exist) with the file form of `lines`, synced to the disk with its directory entry.
 // Returns 0 or the errno; a file that could not be written whole is removed again.
-int WriteNewFile(const std::string& name, std::span<const std::string> lines) {
+int WriteNewFile(const std::string& name, const LineRange& lines) {
   const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) return errno;
   int err = 0;
@@ -108,7 +107,7 @@ RecoveryOutcome SaveForRecovery(const Program& p) {
   RecoveryOutcome outcome;
   if (!DocumentModified(p)) return outcome;
   outcome.needed = true;
-  const std::span<const std::string> lines = LinesThatCount(p);
+  const LineRange lines = LinesThatCount(p);
   for (const std::string& base : RecoveryBases(p.session.storedName, p.env.GetOr("HOME", ""))) {
     for (int attempt = 0; attempt <= kLastNumber; ++attempt) {
       const std::string name = RecoveryName(base, attempt);

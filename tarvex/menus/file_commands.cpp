@@ -24,7 +24,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 bool Save(Program& p, const std::string& name, bool plainText) {
   return RunFileOperation(p, msg::kSaveFile, [&] {
     const size_t count = static_cast<size_t>(std::max(p.doc.lineCount, 0));
-    const std::span<const std::string> lines(p.doc.lines.BuiltThrough(count) + 1, count);
+    const LineRange lines(p.doc.lines, 1, count);
     const int failure =
         console::ReplaceFile(name, [&](console::ByteSink& out) { PutDocumentLines(out, lines, plainText); });
     if (failure != 0) throw console::Failure(failure);
@@ -99,8 +99,9 @@ std::vector<std::string> DocumentLines(std::string_view bytes) {
   return lines;
 }
 
-void PutDocumentLines(console::ByteSink& out, std::span<const std::string> lines, bool plainText) {
-  for (const std::string& line : lines) {
+void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plainText) {
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const std::string_view line = lines[n];
     if (plainText)
       out.Put(VisibleText(line));
     else
@@ -117,16 +118,17 @@ void LoadText(Program& p, const std::string& name) {
   RunFileOperation(p, msg::kLoadFile, [&] {
     std::string bytes;
     const int failure = console::ReadWholeFile(name, bytes);
-    // What was read before a failure stays in the document. Each line is built once, in its place and at its
-    // size; of the lines past the capacity only the first is looked for.
-    DocumentLineReader reader(bytes);
+    // What was read before a failure stays in the document. The document keeps the file's bytes and each line
+    // is a view of its run of them until it is edited; of the lines past the capacity only the first is looked
+    // for.
+    DocumentLineReader reader(p.doc.lines.AdoptText(std::move(bytes)));
     bool more = false;
     for (std::string_view line; reader.Next(line);) {
       if (stored == p.doc.capacity) {
         more = true;
         break;
       }
-      p.doc.lines[static_cast<size_t>(stored) + 1].assign(line);
+      p.doc.lines.PlaceView(static_cast<size_t>(stored) + 1, line);
       ++stored;
     }
     if (failure != 0) throw console::Failure(failure);

@@ -1,7 +1,6 @@
 // Documents as DOS text files: loading and saving.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +31,7 @@ class DocumentLineReader {
 // The lines of a document file.
 std::vector<std::string> DocumentLines(std::string_view bytes);
 // The file form of `lines` into `out`: each line and CR LF; with `plainText` each line's visible text.
-void PutDocumentLines(console::ByteSink& out, std::span<const std::string> lines, bool plainText);
+void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plainText);
 
 // Replaces the document with the file's lines ("Error trying to load file " on a failure; the lines read
 // before it stay) and repaints the window.
