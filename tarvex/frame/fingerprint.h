@@ -3,7 +3,7 @@
 //
 // The program's own fingerprints use a seed drawn at random once per process: no one can prepare two documents
 // that are told apart by their bytes but not by their fingerprints. A fingerprint is therefore compared only with
-// fingerprints made in the same process, never stored.
+// fingerprints made in the same process, and never written to a file.
 #pragma once
 
 #include <cstddef>
