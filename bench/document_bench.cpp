@@ -1,6 +1,7 @@
-// Documents of the largest size: Load text and Save text of a 32,767-line file, and the headless program
-// started with FSIZE 32767 up to its working screen. Besides the times, each reports how much resident memory
-// the operation took at its peak (malloc's free memory is given back first, so that reused memory counts too).
+// Documents of the largest size: Load text and Save text of a 32,767-line file, its recovery check, and the
+// headless program started with FSIZE 32767 up to its working screen. Besides the times, load, save and start-up
+// report how much resident memory they took at the peak (malloc's free memory is given back first, so that reused
+// memory counts too).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "tarvex/frame/recovery.h"
 #include "tarvex/menus/file_commands.h"
 #include "tests/tarvex/harness.h"
 
@@ -109,6 +111,19 @@ void BM_SaveLargeFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Document().size()));
 }
 BENCHMARK(BM_SaveLargeFile)->Unit(benchmark::kMillisecond);
+
+// The recovery check of the loaded 32,767-line document: its fingerprint, compared with the one kept at the load.
+void BM_RecoveryCheckLargeFile(benchmark::State& state) {
+  Harness h(kConfig);
+  h.Start();
+  tarvex::LoadText(h.p, h.dir.Write("LETTER.TXT", Document()));
+  for (auto _ : state) {
+    if (tarvex::DocumentModified(h.p)) state.SkipWithError("the loaded document counts as changed");
+  }
+  state.counters["lines"] = kLines;
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Document().size()));
+}
+BENCHMARK(BM_RecoveryCheckLargeFile)->Unit(benchmark::kMicrosecond);
 
 // The headless program with FSIZE 32767 from its start to the working screen (the banner's key answered). The
 // records, the configuration file and the temporary directory are made outside the timing.

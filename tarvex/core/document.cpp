@@ -14,8 +14,7 @@ namespace {
 
 }  // namespace
 
-LineStore::LineStore(const LineStore& other) : size_(other.size_), views_(other.views_) {
-  if (views_ > 0) text_ = other.text_;
+LineStore::LineStore(const LineStore& other) : size_(other.size_), text_(other.text_) {
   entries_.reserve(size_);
   for (const Entry& e : other.entries_)
     entries_.push_back({e.own ? std::make_unique<std::string>(*e.own) : nullptr, e.offset, e.length});
@@ -40,7 +39,6 @@ void LineStore::Reset(int capacity) {
   }
   size_ = size;
   std::string().swap(text_);
-  views_ = 0;
 }
 
 LineStore::Entry& LineStore::Place(size_t n) {
@@ -52,7 +50,7 @@ LineStore::Entry& LineStore::Place(size_t n) {
 std::string& LineStore::Own(Entry& e) const {
   if (!e.own) {
     e.own = std::make_unique<std::string>(text_.data() + e.offset, e.length);
-    DropView(e);
+    e.offset = e.length = 0;
   }
   return *e.own;
 }
@@ -62,15 +60,9 @@ const std::string& LineStore::Unplaced(size_t n) const {
   return empty_;
 }
 
-void LineStore::DropView(Entry& e) const {
-  if (e.length == 0) return;
-  e.offset = e.length = 0;
-  if (--views_ == 0) std::string().swap(text_);
-}
-
 std::string_view LineStore::AdoptText(std::string bytes) {
-  for (size_t n = 0; views_ > 0 && n < entries_.size(); ++n) {
-    if (entries_[n].length > 0) Build(n);
+  for (Entry& e : entries_) {
+    if (e.length > 0) Own(e);
   }
   text_ = std::move(bytes);
   return text_;
@@ -83,25 +75,21 @@ void LineStore::PlaceView(size_t n, std::string_view line) {
   const bool inside = !line.empty() && at >= base && at - base <= text_.size() &&
                       line.size() <= text_.size() - (at - base);
   if (inside && at - base <= UINT32_MAX && line.size() <= UINT32_MAX) {
-    ++views_;  // first, so that dropping the line's old view cannot let the text go
     e.own.reset();
-    DropView(e);
     e.offset = static_cast<uint32_t>(at - base);
     e.length = static_cast<uint32_t>(line.size());
     return;
   }
-  // Copied before the old view is dropped: `line` may lie in text that goes with it.
+  // Copied first: `line` may be the line's own string.
   std::unique_ptr<std::string> own = line.empty() ? nullptr : std::make_unique<std::string>(line);
-  DropView(e);
   e.own = std::move(own);
+  e.offset = e.length = 0;
 }
 
 void LineStore::InsertEmpty(size_t at, size_t last) {
   if (at > last) OutOfRange(at, last);
   Place(last);
-  Entry& gone = entries_[last];
-  DropView(gone);
-  gone.own.reset();
+  entries_[last] = Entry{};
   const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(at);
   const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(last);
   std::move_backward(first, end, end + 1);
@@ -111,9 +99,7 @@ void LineStore::InsertEmpty(size_t at, size_t last) {
 void LineStore::Remove(size_t at, size_t last) {
   if (at > last) OutOfRange(at, last);
   Place(last);
-  Entry& gone = entries_[at];
-  DropView(gone);
-  gone.own.reset();
+  entries_[at] = Entry{};
   const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(at);
   const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(last);
   std::move(first + 1, end + 1, first);

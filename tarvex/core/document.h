@@ -18,8 +18,10 @@ namespace tarvex {
 //
 // A line is held in one of three ways: not placed (every line after the last one used: it reads as empty and
 // costs nothing), a view (a run of the bytes of the loaded file, which the store keeps: a loaded document costs
-// the file and 16 bytes a line), or built (a string of its own, made when the line is first used through the
+// the file and 16 bytes a line), or built (a string of its own, made when the line is first used through either
 // operator[] or an iterator). Reading a line through View never builds it: whole-document read passes use it.
+// Room for every line's entry is reserved when the array is made (address space only: what no line has used is
+// never touched).
 //
 // A built line's string never moves: a reference to it stays good while other lines are used, added, inserted
 // or removed, and it follows its text when lines before it are inserted or removed. It ends when its own line
@@ -56,8 +58,8 @@ class LineStore {
     if (n < entries_.size() && entries_[n].own) return *entries_[n].own;
     return Build(n);
   }
-  // Line n as it reads, not built. The view stays good until the line is changed, built or removed, or the store
-  // is reset. std::out_of_range past the capacity.
+  // Line n as it reads, not built. The view stays good until the line is changed or removed, or the store is
+  // reset, moved or given another text; building the line does not end it. std::out_of_range past the capacity.
   std::string_view View(size_t n) const {
     if (n >= entries_.size()) return Unplaced(n);
     const Entry& e = entries_[n];
@@ -71,12 +73,12 @@ class LineStore {
   }
 
   // The loaded text that lines can be views of: `bytes` replaces any earlier one (a line still viewing that is
-  // built first). Returns it as stored; its bytes stay where they are until the store is reset or no line views
-  // them any more.
+  // built first). Returns it as stored; its bytes stay where they are until the store is reset, moved or given
+  // another text.
   std::string_view AdoptText(std::string bytes);
   // Line n becomes the run `line` of the adopted text, as a view (a run outside it is copied into a string).
   void PlaceView(size_t n, std::string_view line);
-  // The adopted text; empty once no line views it.
+  // The adopted text.
   std::string_view Text() const { return text_; }
 
   // An empty line at `at`; lines at to last - 1 move down one place and line `last` goes.
@@ -107,14 +109,11 @@ class LineStore {
   // held, never what it reads.
   std::string& Own(Entry& e) const;
   const std::string& Unplaced(size_t n) const;
-  // The entry no longer views text_; the text goes with the last view.
-  void DropView(Entry& e) const;
 
   mutable std::vector<Entry> entries_;  // lines 0 to built() - 1; its capacity is size_
   size_t size_ = 0;
-  mutable std::string text_;  // the loaded file's bytes
-  mutable size_t views_ = 0;  // entries that view a run of text_ (an empty run views nothing)
-  std::string empty_;         // what a line not placed reads as
+  std::string text_;    // the loaded file's bytes, kept while the document is (views of built lines stay good)
+  std::string empty_;   // what a line not placed reads as
 };
 
 // A position in a LineStore: line n, built when it is dereferenced (as operator[]).

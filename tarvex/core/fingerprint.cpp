@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <new>
 
 #define XXH_INLINE_ALL
@@ -44,10 +45,19 @@ Fingerprinter::Fingerprinter(uint64_t seed) {
   XXH3_128bits_reset_withSeed(state, seed);
 }
 
-void Fingerprinter::Add(std::string_view bytes) { XXH3_128bits_update(State(state_), bytes.data(), bytes.size()); }
+void Fingerprinter::AddMore(std::string_view bytes) {
+  XXH3_state_t* state = State(state_);
+  XXH3_128bits_update(state, gathered_, used_);
+  used_ = 0;
+  XXH3_128bits_update(state, bytes.data(), bytes.size());
+}
 
 Fingerprint Fingerprinter::Result() const {
-  const XXH128_hash_t hash = XXH3_128bits_digest(State(state_));
+  // What is gathered goes in last, on a copy: more may be added after.
+  XXH3_state_t state;
+  std::memcpy(&state, State(state_), sizeof state);
+  XXH3_128bits_update(&state, gathered_, used_);
+  const XXH128_hash_t hash = XXH3_128bits_digest(&state);
   return {hash.low64, hash.high64};
 }
 

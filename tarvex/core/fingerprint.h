@@ -3,11 +3,12 @@
 //
 // The program's own fingerprints use a seed drawn at random once per process: no one can prepare two documents
 // that are told apart by their bytes but not by their fingerprints. A fingerprint is therefore compared only with
-// fingerprints made in the same process, never stored.
+// fingerprints made in the same process, and never written to a file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tarvex {
@@ -27,7 +28,15 @@ class Fingerprinter {
   Fingerprinter(const Fingerprinter&) = delete;
   Fingerprinter& operator=(const Fingerprinter&) = delete;
 
-  void Add(std::string_view bytes);
+  void Add(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (bytes.size() < kGather - used_) {  // the usual piece (a line, its length): gathered
+      std::memcpy(gathered_ + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+      return;
+    }
+    AddMore(bytes);
+  }
   // `n` as 8 bytes, little-endian.
   void AddNumber(uint64_t n) {
     char bytes[8];
@@ -41,9 +50,16 @@ class Fingerprinter {
   Fingerprint Result() const;
 
  private:
+  // Add for a piece that fills what is gathered: everything goes to the hash.
+  void AddMore(std::string_view bytes);
+
   // The hash state, kept opaque here (its layout is the library's).
   static constexpr size_t kStateSize = 640;
   alignas(64) unsigned char state_[kStateSize];
+  // Small pieces are gathered and hashed in runs: the hash is quickest on long inputs.
+  static constexpr size_t kGather = 4096;
+  char gathered_[kGather];
+  size_t used_ = 0;  // bytes in gathered_, always less than kGather between calls
 };
 
 }  // namespace tarvex

@@ -52,7 +52,7 @@ constexpr std::array<char, 256> MakeFoldTable() {
 }
 constexpr std::array<char, 256> kFoldTable = MakeFoldTable();
 
-int Length(const std::string& text) { return static_cast<int>(text.size()); }
+int Length(std::string_view text) { return static_cast<int>(text.size()); }
 
 // The folded copy of `text` in `out`, whose storage is reused from line to line.
 void FoldInto(std::string_view text, std::string& out) {
@@ -64,7 +64,7 @@ void FoldInto(std::string_view text, std::string& out) {
 bool IsBoundary(char c) { return c == ' ' || c == kEffectMarker; }
 
 // Option W: the occurrence of `length` characters at position q has a boundary on both sides.
-bool IsWholeWord(const std::string& line, int q, int length) {
+bool IsWholeWord(std::string_view line, int q, int length) {
   bool left = q == 1 || IsBoundary(line[static_cast<size_t>(q - 2)]);
   int after = q + length;  // the position just after the occurrence
   bool right = after > Length(line) || IsBoundary(line[static_cast<size_t>(after - 1)]);
@@ -72,9 +72,9 @@ bool IsWholeWord(const std::string& line, int q, int length) {
 }
 
 // The first occurrence of `text` in `haystack` at or after position `from`, or 0.
-int Find(const std::string& haystack, const std::string& text, int from) {
+int Find(std::string_view haystack, std::string_view text, int from) {
   size_t at = haystack.find(text, static_cast<size_t>(from < 1 ? 0 : from - 1));
-  return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
 // The cursor on the first character of the occurrence at (line, pos); the line on the first window row.
@@ -205,9 +205,10 @@ void RunSearch(Program& p, bool repeat) {
   int l = c.currentLine;
   int pos = c.cursorPos;
   while (true) {
-    const std::string& line = p.doc.lines[static_cast<size_t>(l)];
+    // The line is read in place: only a line that is shown or changed is built.
+    std::string_view line = p.doc.lines.View(static_cast<size_t>(l));
     if (s.ignoreCase) FoldInto(line, folded);
-    const std::string& searched = s.ignoreCase ? folded : line;
+    std::string_view searched = s.ignoreCase ? std::string_view(folded) : line;
     while (true) {
       int q = Find(searched, s.searchText, pos);
       if (q == 0 || (s.wholeWords && !IsWholeWord(line, q, searchLength))) {
@@ -219,14 +220,17 @@ void RunSearch(Program& p, bool repeat) {
       if (!quiet) ShowOccurrence(p, l, pos);
       if (!replace) return;
       if (!ConfirmReplace(p, l, pos)) return;
-      if (s.ignoreCase) FoldInto(line, folded);  // the line may have changed
+      // The line may have changed, and been built: it is read again.
+      line = p.doc.lines.View(static_cast<size_t>(l));
+      if (s.ignoreCase) FoldInto(line, folded);
+      searched = s.ignoreCase ? std::string_view(folded) : line;
     }
     if (++l > p.doc.lineCount) {
       ToEndOfDocument(p);
       return;
     }
     // Text left of the left margin on the following lines is not searched.
-    pos = ColumnToPosition(p.doc.lines[static_cast<size_t>(l)], p.settings.leftMargin);
+    pos = ColumnToPosition(p.doc.lines.View(static_cast<size_t>(l)), p.settings.leftMargin);
   }
 }
 

@@ -73,7 +73,7 @@ int NumberOf(const std::string& digits) {
 void PrintLines(Program& p, int first, int last) {
   for (int n = first; n <= last; ++n) {
     bool stored = n >= 1 && static_cast<size_t>(n) < p.doc.lines.size();
-    PrintLine(p, stored ? std::string_view(p.doc.lines[static_cast<size_t>(n)]) : std::string_view());
+    PrintLine(p, stored ? p.doc.lines.View(static_cast<size_t>(n)) : std::string_view());
   }
 }
 

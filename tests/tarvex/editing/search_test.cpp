@@ -7,6 +7,7 @@
 #include "tarvex/core/effect_text.h"
 #include "tarvex/core/settings.h"
 #include "tarvex/editing/search.h"
+#include "tarvex/menus/file_commands.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {
@@ -146,12 +147,19 @@ TEST(Replace, WithoutQueryReplacesToTheEndOfTheDocument) {
       {{"Cat CAT", "cat"}, "cat", "x", "NI", "x x|x|"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.search + " -> [" + c.replacement + "] " + c.options);
-    Fixture f(c.lines);
-    f.F5("R", c.search, c.options, c.replacement);
-    EXPECT_EQ(f.Lines(), c.expected);
-    EXPECT_TRUE(f.AtEndOfDocument());
-    EXPECT_EQ(f.h.search.lastCommand, 2);
+    for (const bool loaded : {false, true}) {
+      SCOPED_TRACE(c.search + " -> [" + c.replacement + "] " + c.options + (loaded ? ", lines loaded" : ""));
+      Fixture f(c.lines);
+      if (loaded) {  // lines read in place from the file's bytes until a replacement changes them
+        std::string bytes;
+        for (const std::string& line : c.lines) bytes += line + "\r\n";
+        tarvex::LoadText(f.h.p, f.h.dir.Write("LINES.TXT", bytes));
+      }
+      f.F5("R", c.search, c.options, c.replacement);
+      EXPECT_EQ(f.Lines(), c.expected);
+      EXPECT_TRUE(f.AtEndOfDocument());
+      EXPECT_EQ(f.h.search.lastCommand, 2);
+    }
   }
 }
 

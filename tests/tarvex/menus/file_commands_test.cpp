@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/headless.h"
+#include "tarvex/core/changes.h"
 #include "tarvex/screen/screen_layout.h"
 #include "tests/support/child_process.h"
 #include "tests/tarvex/harness.h"
@@ -202,6 +203,39 @@ TEST_F(SmallCapacity, MoreLinesThanTheCapacityKeepsTheFirstOnes) {
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(h.doc.lineCount, 100);
   EXPECT_EQ(h.doc.lines[100], "row 100");
+}
+
+TEST_F(SmallCapacity, ALoadedLineIsBuiltOnlyWhenShownOrEditedAndSavingBuildsNone) {
+  std::string bytes;
+  for (int n = 1; n <= 100; ++n) bytes += "line " + std::to_string(n) + " of a letter read from its file\r\n";
+  h.dir.Write("letter.txt", bytes);
+  const auto owned = [this] {
+    int count = 0;
+    for (size_t n = 1; n <= 100; ++n) count += h.doc.lines.Owns(n) ? 1 : 0;
+    return count;
+  };
+  tarvex::LoadText(h.p, h.dir.File("letter.txt"));
+  EXPECT_LE(owned(), 7) << "only the window's lines";
+  EXPECT_FALSE(tarvex::DocumentModified(h.p));
+  ASSERT_TRUE(tarvex::SaveText(h.p, h.dir.File("letter.txt")));
+  ASSERT_TRUE(tarvex::AsciiSave(h.p, h.dir.File("plain.txt")));
+  EXPECT_EQ(h.dir.Read("letter.txt"), bytes);
+  EXPECT_EQ(h.dir.Read("plain.txt"), bytes);
+  EXPECT_LE(owned(), 7);
+
+  h.doc.lines[50] += "!";
+  EXPECT_TRUE(tarvex::DocumentModified(h.p));
+  ASSERT_TRUE(tarvex::SaveText(h.p, h.dir.File("letter.txt")));
+  const size_t at = bytes.find("line 50 ") + std::string_view("line 50 of a letter read from its file").size();
+  EXPECT_EQ(h.dir.Read("letter.txt"), bytes.substr(0, at) + "!" + bytes.substr(at));
+
+  // A load of another file replaces every line and the text they were read from.
+  h.dir.Write("other.txt", "another file\r\n");
+  tarvex::LoadText(h.p, h.dir.File("other.txt"));
+  EXPECT_EQ(h.doc.lineCount, 1);
+  EXPECT_EQ(h.doc.lines.Text(), "another file\r\n");
+  EXPECT_EQ(h.doc.lines.View(1), "another file");
+  EXPECT_EQ(h.doc.lines.View(50), "");
 }
 
 TEST_F(SmallCapacity, LinesPastTheCapacityAreNeverBuilt) {
