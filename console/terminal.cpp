@@ -29,6 +29,7 @@ namespace {
 
 // What the signal handlers need: plain data, written before the handlers are installed.
 int g_ttyFd = -1;
+int g_ttyFlags = 0;  // the terminal's file status flags as opened (blocking)
 struct termios g_savedMode;
 struct termios g_rawMode;
 volatile sig_atomic_t g_active = 0;  // the terminal is in our modes and must be given back
@@ -53,9 +54,10 @@ bool g_installed[NSIG];
 // The first ending signal since the terminal was opened (0: none). It stays set: the program is ending.
 volatile sig_atomic_t g_endSignal = 0;
 
-// Async-signal-safe: only write() and tcsetattr().
+// Async-signal-safe: only fcntl(), write() and tcsetattr().
 void RestoreTerminalNow() {
   if (!g_active || g_ttyFd < 0) return;
+  fcntl(g_ttyFd, F_SETFL, g_ttyFlags);  // a wake-up may have left it non-blocking
   size_t done = 0;
   while (done < g_restoreLen) {
     ssize_t n = write(g_ttyFd, g_restore + done, g_restoreLen - done);
@@ -71,11 +73,16 @@ void RestoreTerminalNow() {
   g_active = 0;
 }
 
+// The key wait is a blocking read of the terminal while no key is half decoded (a poll of the terminal and
+// the pipe otherwise). A handler makes the terminal non-blocking, so that a read that is waiting (restarted
+// after the handler) or about to wait returns at once, and notes the signal in the pipe; the key wait makes
+// the terminal blocking again before it reads the pipe, so that no signal is missed in between.
 void WakeKeyWait(char c) {
   if (g_signalPipe[1] >= 0) {
     ssize_t ignored = write(g_signalPipe[1], &c, 1);
     (void)ignored;
   }
+  if (g_ttyFd >= 0) fcntl(g_ttyFd, F_SETFL, g_ttyFlags | O_NONBLOCK);
 }
 
 // The first ending signal is only noted, and the key wait woken: the program ends there, outside the handler.
@@ -244,6 +251,7 @@ struct TerminalConsole::Impl {
 
   // The signal pipe: 'W' a resize, 'C' a continue after a stop, 'E' an ending signal (g_endSignal tells which).
   void HandleSignalNotices() {
+    fcntl(fd, F_SETFL, g_ttyFlags);  // before the pipe is read: see WakeKeyWait
     char buf[64];
     bool resized = false;
     bool continued = false;
@@ -301,33 +309,51 @@ struct TerminalConsole::Impl {
       }
       Show(screen);
       const int64_t deadline = decoder.Deadline();
-      int timeout = -1;
-      if (deadline >= 0) timeout = static_cast<int>(std::clamp<int64_t>(deadline - NowMs(), 0, INT_MAX));
-      struct pollfd fds[2] = {{fd, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
-      const int ready = poll(fds, 2, timeout);
-      if (ready < 0) {
-        if (errno == EINTR) continue;
-        ThrowClosed();
+      if (deadline < 0) {
+        WaitAndRead();
+      } else {
+        WaitAndReadUntil(deadline);
       }
-      if (fds[1].revents & POLLIN) HandleSignalNotices();
-      if (g_endSignal != 0) continue;
-      if (ready == 0) {
-        decoder.Expire(NowMs(), decoded);
-        TakeDecoded();
-        continue;
-      }
-      if (fds[0].revents & POLLIN) {
-        char buf[4096];
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n > 0) {
-          decoder.Feed(std::string_view(buf, static_cast<size_t>(n)), NowMs(), decoded);
-          TakeDecoded();
-        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-          ThrowClosed();
-        }
-      } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        ThrowClosed();
-      }
+    }
+  }
+
+  // Feeds what one read of the terminal gives to the decoder.
+  void ReadBytes() {
+    char buf[4096];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) {
+      decoder.Feed(std::string_view(buf, static_cast<size_t>(n)), NowMs(), decoded);
+      TakeDecoded();
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      ThrowClosed();
+    } else if (errno == EAGAIN) {
+      HandleSignalNotices();  // woken by a signal (WakeKeyWait)
+    }
+  }
+
+  // Nothing half decoded: one blocking read is the whole wait.
+  void WaitAndRead() { ReadBytes(); }
+
+  // A key is half decoded: wait for more bytes until `deadline`, then let the decoder decide.
+  void WaitAndReadUntil(int64_t deadline) {
+    const int timeout = static_cast<int>(std::clamp<int64_t>(deadline - NowMs(), 0, INT_MAX));
+    struct pollfd fds[2] = {{fd, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout);
+    if (ready < 0) {
+      if (errno == EINTR) return;
+      ThrowClosed();
+    }
+    if (fds[1].revents & POLLIN) HandleSignalNotices();
+    if (g_endSignal != 0) return;
+    if (ready == 0) {
+      decoder.Expire(NowMs(), decoded);
+      TakeDecoded();
+      return;
+    }
+    if (fds[0].revents & POLLIN) {
+      ReadBytes();
+    } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      ThrowClosed();
     }
   }
 
@@ -343,21 +369,28 @@ struct TerminalConsole::Impl {
     if (sigaction(sig, &sa, &g_oldActions[sig]) == 0) g_installed[sig] = true;
   }
 
+  // An ending signal that was ignored when the program started (nohup, a background job) stays ignored. One
+  // call installs the handler and tells what was there before; an ignored signal gets its SIG_IGN back,
+  // which also discards one that came in between (all are blocked meanwhile).
+  static void InstallUnlessIgnored(int sig) {
+    Install(sig, OnEndSignal, SA_RESTART, true);
+    if (g_installed[sig] && g_oldActions[sig].sa_handler == SIG_IGN) {
+      sigaction(sig, &g_oldActions[sig], nullptr);
+      g_installed[sig] = false;
+    }
+  }
+
   void InstallHandlers() {
-    // An ending signal that was ignored when the program started (nohup, a background job) stays ignored.
-    auto ignored = [](int sig) {
-      struct sigaction now {};
-      return sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
-    };
-    for (int sig : kEndSignals) {
-      if (!ignored(sig)) Install(sig, OnEndSignal, SA_RESTART, true);
-    }
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
-      if (!ignored(sig)) Install(sig, OnEndSignal, SA_RESTART, true);
-    }
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    for (int sig : kEndSignals) InstallUnlessIgnored(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) InstallUnlessIgnored(sig);
     for (int sig : kCrashSignals) Install(sig, OnCrashSignal, SA_RESETHAND | SA_NODEFER, true);
     for (int sig : kNoticeSignals) Install(sig, OnNoticeSignal, SA_RESTART, false);
     for (int sig : kStopSignals) Install(sig, OnStopSignal, SA_RESTART, true);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     handlersInstalled = true;
   }
 
@@ -420,6 +453,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Environment& env) {
   Impl& impl = *console->impl_;
 
   g_ttyFd = fd;
+  g_ttyFlags = fcntl(fd, F_GETFL) & ~O_NONBLOCK;
   g_endSignal = 0;
   g_signalPipe[0] = pipeFds[0];
   g_signalPipe[1] = pipeFds[1];

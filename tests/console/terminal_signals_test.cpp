@@ -125,6 +125,40 @@ TEST(TerminalSignals, ASignalWhileBusyComesBeforeTheKeysTypedMeanwhile) {
   EXPECT_EQ(ExitCode(run), 0);
 }
 
+// CPU time of this process so far, in ms.
+int64_t CpuMs() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// A resize that comes while the program is busy, or while it waits, wakes the wait but ends nothing: the wait
+// goes on for the key, asleep (not spinning), and gives it.
+TEST(TerminalSignals, AResizeWhileBusyOrWaitingLeavesTheKeyWaitAsleep) {
+  for (const bool whileBusy : {true, false}) {
+    SCOPED_TRACE(whileBusy ? "while busy" : "while waiting");
+    const PtyRun run = InPty(
+        [whileBusy] {
+          struct termios before {};
+          auto con = OpenConsole(before);
+          if (whileBusy) raise(SIGWINCH);
+          const int64_t start = NowMs();
+          const int64_t cpuStart = CpuMs();
+          const console::Key key = con->ReadKey();
+          if (key != console::Char('k')) return 1;
+          if (NowMs() - start < 250) return 2;        // the key came 400 ms after the start
+          if (CpuMs() - cpuStart > 100) return 3;     // the wait spun
+          return 0;
+        },
+        200, [](int master, pid_t pid) {
+          kill(pid, SIGWINCH);
+          usleep(200 * 1000);
+          (void)!write(master, "k", 1);
+        });
+    EXPECT_EQ(ExitCode(run), 0);
+  }
+}
+
 TEST(TerminalSignals, ASecondSignalEndsAtOnceWithTheTerminalGivenBack) {
   const PtyRun run = InPty([] {
     struct termios before {};
