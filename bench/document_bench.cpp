@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "tarvex/frame/recovery.h"
+#include "tarvex/core/changes.h"
 #include "tarvex/menus/file_commands.h"
 #include "tests/tarvex/harness.h"
 
