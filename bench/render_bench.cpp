@@ -59,6 +59,7 @@ struct Step {
   bool counted;
 };
 
+// Each frame carries the rows its screen marked since the frame before, as the terminal backend sees them.
 struct Recording {
   std::vector<console::Screen> frames;  // frames[0]: the working screen before the first step
   std::vector<bool> counted;            // whether the step that led to frames[i] counts
@@ -70,7 +71,19 @@ struct Recording {
 Recording Record(std::string_view config, bool shortLine, const std::vector<Step>& steps) {
   Harness h(config);
   console::Screen last;
-  h.con.onShow = [&last](const console::Screen& s) { last = s; };
+  uint32_t marked = console::Screen::kAllRows;
+  h.con.onShow = [&](const console::Screen& s) {
+    last = s;
+    marked |= s.ChangedRows();
+    h.con.screen().ClearChangedRows();
+  };
+  auto keep = [&](Recording& rec, bool counted) {
+    rec.frames.push_back(last);
+    rec.frames.back().ClearChangedRows();
+    rec.frames.back().MarkRows(marked);
+    marked = 0;
+    rec.counted.push_back(counted);
+  };
   h.Start();
   uint32_t seed = 1987;
   for (int n = 1; n <= kLines; ++n) h.doc.lines[static_cast<size_t>(n)] = ProseLine(seed);
@@ -81,14 +94,12 @@ Recording Record(std::string_view config, bool shortLine, const std::vector<Step
   tarvex::RefreshLine(h.p, true);
   h.Run("");
   Recording rec;
-  rec.frames.push_back(last);
-  rec.counted.push_back(false);
+  keep(rec, false);
   for (const Step& step : steps) {
     if (step.text) {
       for (char c : step.keys) {
         h.Type(std::string_view(&c, 1));
-        rec.frames.push_back(last);
-        rec.counted.push_back(step.counted);
+        keep(rec, step.counted);
       }
     } else {
       size_t pos = 0;
@@ -96,8 +107,7 @@ Recording Record(std::string_view config, bool shortLine, const std::vector<Step
         size_t end = step.keys.find(' ', pos);
         if (end == std::string::npos) end = step.keys.size();
         h.Run(std::string_view(step.keys).substr(pos, end - pos));
-        rec.frames.push_back(last);
-        rec.counted.push_back(step.counted);
+        keep(rec, step.counted);
         pos = end + 1;
       }
     }
@@ -116,7 +126,7 @@ void RenderFrames(benchmark::State& state, const Recording& rec, console::Render
     bytes = 0;
     maxKey = 0;
     for (size_t i = 1; i < rec.frames.size(); ++i) {
-      const std::string out = renderer.Frame(rec.frames[i]);
+      const std::string& out = renderer.Frame(rec.frames[i]);
       if (!rec.counted[i]) continue;
       bytes += static_cast<int64_t>(out.size());
       maxKey = std::max(maxKey, out.size());

@@ -50,7 +50,7 @@ bool Blinks(int attr) { return (attr & 0x80) != 0; }
 bool SameCells(const Cell* a, const Cell* b) { return std::memcmp(a, b, sizeof(Cell) * kCols) == 0; }
 
 // The model's row `row` (from 1).
-const Cell* RowOf(const Screen& screen, int row) { return &screen.cells[static_cast<size_t>((row - 1) * kCols)]; }
+const Cell* RowOf(const Screen& screen, int row) { return screen.RowCells(row); }
 
 // A horizontal move of the cursor within a row, for estimates: a relative move to the right.
 int RightwardCost(int from, int to) { return to > from ? CsiLength(to - from) : 0; }
@@ -382,13 +382,15 @@ void Renderer::Painter::PaintRow(int row, const Cell* want, Cell* have, bool kno
     return;
   }
   // Both ways, and the shorter one goes out.
-  std::string plainOut;
+  std::string& plainOut = r_.plainRow_;
+  std::string& shiftOut = r_.shiftRow_;
+  plainOut.clear();
+  shiftOut.clear();
   State plainState = s_;
   Row plainHave;
   std::copy(have, have + kCols, plainHave.begin());
   Painter(r_, plainOut, plainState).PaintCells(row, want, plainHave.data(), true);
 
-  std::string shiftOut;
   State shiftState = s_;
   Painter shifted(r_, shiftOut, shiftState);
   shifted.ShiftCells(row, shift.col, shift.by, want, have);
@@ -658,8 +660,9 @@ bool Renderer::CursorOn(const Screen& next, int rows) {
          next.cursorCol <= Screen::kCols;
 }
 
-std::string Renderer::Frame(const Screen& next) {
-  std::string out;
+const std::string& Renderer::Frame(const Screen& next) {
+  std::string& out = out_;
+  out.clear();
   const bool full = !valid_;
   if (full) {
     // Default colours for the clear, autowrap off so that the last column can be written safely, no scroll
@@ -669,10 +672,18 @@ std::string Renderer::Frame(const Screen& next) {
     known_.fill(false);
   }
   const int rows = std::clamp(rows_, 1, kRows);
+  // A row that the terminal shows and the model has not marked is as shown: only marked rows are compared.
+  const uint32_t marked = next.ChangedRows();
   RowFlags dirty{};
   int dirtyCount = 0;
+  compared_ = 0;
   for (int r = 1; r <= rows; ++r) {
-    dirty[r - 1] = !known_[r - 1] || !SameCells(RowOf(next, r), shown_[r - 1].data());
+    if (!known_[r - 1]) {
+      dirty[r - 1] = true;
+    } else if (marked & Screen::RowBit(r)) {
+      compared_ |= Screen::RowBit(r);
+      dirty[r - 1] = !SameCells(RowOf(next, r), shown_[r - 1].data());
+    }
     dirtyCount += dirty[r - 1];
   }
 
@@ -708,21 +719,22 @@ std::string Renderer::Frame(const Screen& next) {
   } else {
     // The pen left behind counts too: the next frame most likely writes at the cursor, in that cell's colours.
     const Sgr likelyNext = SgrFor(next.At(next.cursorRow, next.cursorCol).attr);
-    std::string best;
+    int best = 0;
     PaintState bestState;
     size_t bestCost = 0;
     for (int i = 0; i < orderCount; ++i) {
-      std::string candidate;
+      std::string& candidate = candidates_[static_cast<size_t>(i)];
+      candidate.clear();
       PaintState candidateState = state;
       PaintRows(orders[i], next, dirty, shifts, rows, candidateState, candidate);
       const size_t cost = candidate.size() + SgrLength(candidateState.term.sgr, likelyNext);
       if (i == 0 || cost < bestCost) {
-        best = std::move(candidate);
+        best = i;
         bestState = candidateState;
         bestCost = cost;
       }
     }
-    out += best;
+    out += candidates_[static_cast<size_t>(best)];
     state = bestState;
   }
   term_ = state.term;

@@ -25,8 +25,13 @@ struct RenderOptions {
 class Renderer {
  public:
   explicit Renderer(RenderOptions options = {});
-  // The bytes that make the terminal show `next`; afterwards the renderer takes `next` as shown.
-  std::string Frame(const Screen& next);
+  // The bytes that make the terminal show `next`; afterwards the renderer takes `next` as shown. Rows of
+  // `next` that the screen has not marked (Screen::ChangedRows) are taken to be as in the previous frame:
+  // whoever clears the marks must have shown the screen through this renderer first. The bytes stay valid
+  // until the next call.
+  const std::string& Frame(const Screen& next);
+  // The rows (bit r - 1 for row r) that the last frame compared with what the terminal showed.
+  uint32_t ComparedRows() const { return compared_; }
   // The next frame repaints everything (after a resize, a shell, or at the start).
   void Invalidate();
   // The terminal's height: model rows beyond it are not drawn. A change repaints everything.
@@ -110,6 +115,13 @@ class Renderer {
   int rows_ = Screen::kRows;
   Term term_;
   bool cursorShown_ = false;
+  uint32_t compared_ = 0;
+  // Kept for their capacity, so that a frame allocates nothing once they have grown: the frame's bytes, the
+  // orders tried, and a row painted both ways.
+  std::string out_;
+  std::array<std::string, 3> candidates_;
+  mutable std::string plainRow_;
+  mutable std::string shiftRow_;
 };
 
 }  // namespace console

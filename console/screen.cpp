@@ -27,24 +27,40 @@ bool RowOnScreen(int row) { return row >= 1 && row <= Screen::kRows; }
 void Screen::Write(int row, int col, std::string_view text, uint8_t attr) {
   if (!RowOnScreen(row)) return;
   const Span span = OnRow(col, static_cast<int64_t>(text.size()));
-  for (int c = span.first; c <= span.last; ++c)
-    At(row, c) = Cell{static_cast<uint8_t>(text[static_cast<size_t>(c - col)]), attr};
+  Cell* cells = &cells_[static_cast<size_t>((row - 1) * kCols)];
+  bool changed = false;
+  for (int c = span.first; c <= span.last; ++c) {
+    const Cell cell{static_cast<uint8_t>(text[static_cast<size_t>(c - col)]), attr};
+    changed |= !(cells[c - 1] == cell);
+    cells[c - 1] = cell;
+  }
+  if (changed) changed_ |= RowBit(row);
 }
 
 void Screen::Fill(int row, int col, int count, uint8_t ch, uint8_t attr) {
   if (!RowOnScreen(row)) return;
   const Span span = OnRow(col, count);
   if (span.first > span.last) return;
-  std::fill(&At(row, span.first), &At(row, span.last) + 1, Cell{ch, attr});
+  Cell* cells = &cells_[static_cast<size_t>((row - 1) * kCols)];
+  const Cell cell{ch, attr};
+  bool changed = false;
+  for (int c = span.first; c <= span.last; ++c) {
+    changed |= !(cells[c - 1] == cell);
+    cells[c - 1] = cell;
+  }
+  if (changed) changed_ |= RowBit(row);
 }
 
-void Screen::Clear(uint8_t attr) { cells.fill(Cell{' ', attr}); }
+void Screen::Clear(uint8_t attr) {
+  for (int row = 1; row <= kRows; ++row) Fill(row, 1, kCols, ' ', attr);
+}
 
 std::string Screen::Text(int row, int col, int count) const {
   if (!RowOnScreen(row)) return {};
   const Span span = OnRow(col, count);
   std::string out;
-  for (int c = span.first; c <= span.last; ++c) out.push_back(static_cast<char>(At(row, c).ch));
+  const Cell* cells = RowCells(row);
+  for (int c = span.first; c <= span.last; ++c) out.push_back(static_cast<char>(cells[c - 1].ch));
   return out;
 }
 

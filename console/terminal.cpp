@@ -240,12 +240,15 @@ struct TerminalConsole::Impl {
     noticeShown = true;
   }
 
-  void Show(const Screen& screen) {
+  // The marks of the screen are cleared once the renderer has taken it: the next frame compares only the rows
+  // written after this one.
+  void Show(Screen& screen) {
     if (tooSmall) {
       if (!noticeShown) ShowNotice();
       return;
     }
-    std::string frame = renderer.Frame(screen);
+    const std::string& frame = renderer.Frame(screen);
+    screen.ClearChangedRows();
     if (!frame.empty()) WriteOrThrow(frame);
   }
 
@@ -297,7 +300,7 @@ struct TerminalConsole::Impl {
     throw InputClosed();
   }
 
-  Key ReadKey(const Screen& screen) {
+  Key ReadKey(Screen& screen) {
     for (;;) {
       // Also when keys are waiting: typed before the signal, they are not to be acted on any more.
       if (g_endSignal != 0) throw Terminated(g_endSignal);
@@ -322,7 +325,12 @@ struct TerminalConsole::Impl {
     char buf[4096];
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n > 0) {
-      decoder.Feed(std::string_view(buf, static_cast<size_t>(n)), NowMs(), decoded);
+      const std::string_view bytes(buf, static_cast<size_t>(n));
+      // The time matters only to bytes that may be left half decoded: an ESC, UTF-8, or what is pending.
+      // Any other byte is a whole key on its own.
+      const bool mayPend = decoder.Deadline() >= 0 ||
+                           std::any_of(bytes.begin(), bytes.end(), [](char c) { return c == '\x1b' || (c & 0x80); });
+      decoder.Feed(bytes, mayPend ? NowMs() : 0, decoded);
       TakeDecoded();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       ThrowClosed();

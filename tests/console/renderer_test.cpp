@@ -60,9 +60,11 @@ struct Rig {
       : options(opts), term(terminalRows), renderer(opts), rows(terminalRows) {
     renderer.SetTerminalRows(terminalRows);
   }
-  // The frame for `screen`; fails the test when the terminal then shows anything else.
-  std::string Show(const Screen& screen) {
+  // The frame for `screen`; fails the test when the terminal then shows anything else. The screen's marks
+  // are cleared afterwards, as the terminal backend does: the next frame compares only rows written since.
+  std::string Show(Screen& screen) {
     std::string frame = renderer.Frame(screen);
+    screen.ClearChangedRows();
     EXPECT_EQ(term.FeedWatchingErases(frame), "") << Printable(frame);
     const std::string foreign = FirstForeignKind(frame, options.linuxConsole);
     EXPECT_EQ(foreign, "") << Printable(frame);
@@ -161,13 +163,9 @@ void RandomEdit(Screen& s, Lcg& rng) {
       const int bottom = top + 1 + rng.Next(25 - top);
       const int n = std::min(rng.Next(3) + 1, bottom - top);
       const bool down = rng.Next(2) == 0;
-      std::vector<Cell> region(&s.At(top, 1), &s.At(bottom, 80) + 1);
-      const size_t shift = static_cast<size_t>(n) * 80;
-      if (down) {
-        std::copy(region.begin(), region.end() - static_cast<long>(shift), &s.At(top, 1) + shift);
-      } else {
-        std::copy(region.begin() + static_cast<long>(shift), region.end(), &s.At(top, 1));
-      }
+      const Screen before = s;
+      for (int r = down ? top + n : top; r <= (down ? bottom : bottom - n); ++r)
+        for (int c = 1; c <= 80; ++c) s.At(r, c) = before.At(down ? r - n : r + n, c);
       const int fresh = down ? top : bottom - n + 1;
       const uint8_t fill = rng.Next(3) == 0 ? attr : kNormal;
       for (int r = fresh; r < fresh + n; ++r) {
@@ -202,7 +200,8 @@ void RandomEdit(Screen& s, Lcg& rng) {
     case 9: {  // seldom: the whole screen
       if (rng.Next(20) == 0) s.Clear(attr);
       if (rng.Next(40) == 0)
-        for (auto& cell : s.cells) cell = RandomCell(rng);
+        for (int r = 1; r <= Screen::kRows; ++r)
+          for (int c = 1; c <= Screen::kCols; ++c) s.At(r, c) = RandomCell(rng);
       break;
     }
   }
@@ -247,7 +246,8 @@ TEST(Renderer, FirstFramePaintsEverythingAndInvalidateRepaints) {
     SCOPED_TRACE(eight ? "eight colours" : "sixteen colours");
     Lcg rng{42};
     Screen screen;
-    for (auto& cell : screen.cells) cell = RandomCell(rng);
+    for (int r = 1; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c) screen.At(r, c) = RandomCell(rng);
     screen.cursorRow = 7, screen.cursorCol = 33;
     Rig rig(RenderOptions{eight, eight});
     EXPECT_EQ(rig.Show(screen).substr(0, 4), "\x1b[0m");
@@ -258,6 +258,47 @@ TEST(Renderer, FirstFramePaintsEverythingAndInvalidateRepaints) {
     rig.Show(screen);
     EXPECT_EQ(rig.renderer.Frame(screen), "");
   }
+}
+
+// Only the rows the screen marked since the last frame are compared; a repaint paints every row whatever the
+// marks say.
+TEST(Renderer, ComparesOnlyTheRowsWrittenSinceTheLastFrame) {
+  Lcg rng{7};
+  Screen screen = FramedScreen(rng);
+  Rig rig;
+  rig.Show(screen);
+  struct Case {
+    const char* what;
+    void (*change)(Screen&);
+    uint32_t compared;
+    bool sends;
+  };
+  const Case cases[] = {
+      {"nothing written", [](Screen&) {}, 0, false},
+      {"a character typed", [](Screen& s) { s.Write(10, 5, "x", kNormal); }, Screen::RowBit(10), true},
+      {"the status and a text row",
+       [](Screen& s) {
+         s.Write(1, 18, "    42", kStatus);
+         s.Fill(12, 2, 3, 'q', kNormal);
+       },
+       Screen::RowBit(1) | Screen::RowBit(12), true},
+      {"a write of what is there", [](Screen& s) { s.Fill(3, 1, 1, 0xD6, kNormal); }, 0, false},
+      {"a cell reached for writing but left as it was", [](Screen& s) { s.At(7, 3) = Cell(s.At(7, 3)); },
+       Screen::RowBit(7), false},
+      {"the cursor moved", [](Screen& s) { s.cursorRow = 20; }, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change(screen);
+    const std::string frame = rig.Show(screen);
+    EXPECT_EQ(rig.renderer.ComparedRows(), c.compared);
+    EXPECT_EQ(!frame.empty(), c.sends) << Printable(frame);
+  }
+  // After Invalidate every row is painted, also those the screen did not mark (the vterm check would fail).
+  rig.term.Feed("\x1b[2J");
+  rig.renderer.Invalidate();
+  screen.Write(5, 5, "new", kNormal);
+  rig.Show(screen);
 }
 
 TEST(Renderer, CursorChangesSendTheShortestMotion) {

@@ -55,5 +55,53 @@ TEST(Screen, WritesAndFillsAreClippedToTheScreen) {
   EXPECT_EQ(screen.Text(0, 1, 5), "");
 }
 
+// Every writer marks the rows whose cells it changed; a copy keeps the marks, a screen assigned to has every
+// row marked; marks do not make screens unequal.
+TEST(Screen, WritersMarkTheRowsTheyChange) {
+  struct Case {
+    const char* what;
+    void (*write)(Screen&);
+    uint32_t marked;
+  };
+  const Case cases[] = {
+      {"a write", [](Screen& s) { s.Write(3, 78, "abcdef", 0x07); }, Screen::RowBit(3)},
+      {"a write of what is there", [](Screen& s) { s.Write(3, 1, "   ", 0x07); }, 0},
+      {"a write in other colours", [](Screen& s) { s.Write(3, 1, " ", 0x1f); }, Screen::RowBit(3)},
+      {"a write off the screen", [](Screen& s) { s.Write(26, 1, "x", 0x07); }, 0},
+      {"a fill", [](Screen& s) { s.Fill(25, 80, 9, 'x', 0x07); }, Screen::RowBit(25)},
+      {"a fill of what is there", [](Screen& s) { s.Fill(2, 1, 80, ' ', 0x07); }, 0},
+      {"a clear in new colours", [](Screen& s) { s.Clear(0x1f); }, Screen::kAllRows},
+      {"a clear that changes one row",
+       [](Screen& s) {
+         s.Write(9, 9, "x", 0x07);
+         s.ClearChangedRows();
+         s.Clear(0x07);
+       },
+       Screen::RowBit(9)},
+      {"a cell reached for writing", [](Screen& s) { (void)s.At(4, 1); }, Screen::RowBit(4)},
+      {"the cursor", [](Screen& s) { s.cursorRow = 9, s.cursorVisible = false; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen screen;
+    EXPECT_EQ(screen.ChangedRows(), Screen::kAllRows);
+    screen.ClearChangedRows();
+    c.write(screen);
+    EXPECT_EQ(screen.ChangedRows(), c.marked);
+  }
+  Screen shown;
+  shown.Write(2, 2, "x", 0x07);
+  shown.ClearChangedRows();
+  Screen copy = shown;
+  EXPECT_EQ(copy.ChangedRows(), 0u);
+  copy.Write(5, 5, "y", 0x07);
+  EXPECT_FALSE(copy == shown);
+  copy.Write(5, 5, " ", 0x07);
+  EXPECT_TRUE(copy == shown);
+  copy.ClearChangedRows();
+  copy = shown;
+  EXPECT_EQ(copy.ChangedRows(), Screen::kAllRows);
+}
+
 }  // namespace
 }  // namespace console
