@@ -32,12 +32,26 @@ std::string LoadName(std::string_view tail) {
   return name;
 }
 
+// The length of the line's visible text (VisibleText), counted without building it: every key asks.
+int VisibleLength(std::string_view line) {
+  int length = 0;
+  bool inCode = false;
+  for (char ch : line) {
+    if (ch == kEffectMarker) {
+      inCode = !inCode;
+    } else if (!inCode) {
+      ++length;
+    }
+  }
+  return length;
+}
+
 // Before each key: the line is filled up to the left margin, the cursor kept inside the margins.
 void PrepareCursor(Program& p) {
   Cursor& c = p.cursor;
   std::string& line = p.doc.lines[static_cast<size_t>(c.currentLine)];
   int margin = p.settings.leftMargin;
-  int visible = static_cast<int>(VisibleText(line).size());
+  int visible = VisibleLength(line);
   if (visible < margin - 1) {
     // The blanks are appended in sight (an open code at the end is closed first); the cursor, which stood past
     // the end of the text, keeps its column.
