@@ -31,6 +31,25 @@ std::string VisibleText(std::string_view line) {
   return out;
 }
 
+void CopyVisibleColumns(std::string_view line, long first, std::span<char> out) {
+  const long end = first + static_cast<long>(out.size());  // one past the last column wanted
+  long column = 1;                                          // the column of the run's first character
+  size_t from = 0;
+  while (column < end) {
+    const size_t marker = line.find(kEffectMarker, from);
+    const size_t runEnd = marker == std::string_view::npos ? line.size() : marker;
+    const long length = static_cast<long>(runEnd - from);
+    const long low = std::max(column, first), high = std::min(column + length, end);
+    if (low < high)
+      std::copy_n(line.data() + from + (low - column), high - low, out.data() + (low - first));
+    column += length;
+    if (marker == std::string_view::npos) return;
+    const size_t close = line.find(kEffectMarker, marker + 1);
+    if (close == std::string_view::npos) return;  // an open code hides the rest
+    from = close + 1;
+  }
+}
+
 int SkipEffectCode(std::string_view line, int pos, int dir) {
   int len = Length(line);
   do {

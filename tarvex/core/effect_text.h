@@ -7,6 +7,7 @@
 // after an open code without closing it first (AppendText, Joined): the code would hide it.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ inline constexpr char kEffectMarker = 20;
 
 // The line with every embedded effect code removed.
 std::string VisibleText(std::string_view line);
+// The visible characters of display columns first, first + 1, ... copied to out[0], out[1], ...: a window onto
+// VisibleText(line) without building it. A place whose column is before 1 or past the visible text keeps
+// what it held.
+void CopyVisibleColumns(std::string_view line, long first, std::span<char> out);
 // From pos, moves by dir (+1 or -1) until the character at pos is a marker; forward, one further. From an
 // opening marker forward: just after the closing marker. From a closing marker backward: the opening marker.
 // Never leaves 1 to length + 1.

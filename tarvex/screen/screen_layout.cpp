@@ -1,7 +1,10 @@
 #include "tarvex/screen/screen_layout.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
+#include "console/screen.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/screen/display.h"
 
@@ -79,21 +82,16 @@ void ShowStatus(Program& p) {
 
 void RepaintRegion(Program& p, int top, int bottom, int left, int right) {
   HideCursor(p);
+  std::array<char, console::Screen::kCols> cells;
+  const size_t width = std::min(static_cast<size_t>(std::max(right - left + 1, 0)), cells.size());
+  const long first = left + p.cursor.viewLeft - 2;  // the display column of the row's first cell
   for (int r = top; r <= bottom; ++r) {
-    std::string text;
+    std::fill_n(cells.begin(), width, ' ');
     int n = r + p.cursor.currentLine - p.cursor.cursorRow;
     bool shown = !(p.modes.mode == kFileMode && r < 15);
     if (shown && n >= 1 && n <= p.doc.capacity && static_cast<size_t>(n) < p.doc.lines.size())
-      text = VisibleText(p.doc.lines[static_cast<size_t>(n)]);
-    const size_t width = static_cast<size_t>(right - left + 1);
-    std::string row(width, ' ');
-    const int first = left + p.cursor.viewLeft - 2;  // the column of the row's first cell
-    for (size_t k = first < 1 ? static_cast<size_t>(1 - first) : 0; k < width; ++k) {
-      const size_t column = static_cast<size_t>(first) + k;
-      if (column > text.size()) break;
-      row[k] = text[column - 1];
-    }
-    Write(p, r, left, row);
+      CopyVisibleColumns(p.doc.lines[static_cast<size_t>(n)], first, {cells.data(), width});
+    Write(p, r, left, std::string_view(cells.data(), width));
   }
 }
 

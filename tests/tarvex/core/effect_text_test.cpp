@@ -1,6 +1,10 @@
 // Visible text and the position/column conversions, with codes and with lone markers.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "tarvex/core/effect_text.h"
 
 namespace tarvex_test {
@@ -27,6 +31,38 @@ TEST(EffectText, VisibleTextLeavesCodesOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(VisibleText(c.line), c.visible);
+  }
+}
+
+// Every window of columns onto every kind of line reads as the same window onto its VisibleText: windows that
+// start before column 1, inside or past the text, wider and narrower than it, on random lines of text, codes
+// and lone markers.
+TEST(EffectText, CopyVisibleColumnsIsAWindowOntoTheVisibleText) {
+  std::vector<std::string> lines = {"", "plain", kBold, std::string("\x14\x05\x14\x14\x10\x14") + "ab",
+                                    std::string("ab\x14") + "cd", std::string("abc\x14"),
+                                    std::string("a\x14\x05\x14") + "b\x14" + "cd"};
+  std::mt19937 random(7);
+  for (int i = 0; i < 300; ++i) {
+    std::string line;
+    const int length = static_cast<int>(random() % 120);
+    for (int k = 0; k < length; ++k)
+      line.push_back(random() % 8 == 0 ? kEffectMarker : static_cast<char>('a' + random() % 26));
+    lines.push_back(line);
+  }
+  for (const std::string& line : lines) {
+    const std::string visible = VisibleText(line);
+    for (const long first : {-60L, -1L, 0L, 1L, 2L, 3L, 51L, 101L, 200L}) {
+      for (const size_t width : {size_t{0}, size_t{1}, size_t{5}, size_t{78}}) {
+        std::string want(width, '.');
+        for (size_t k = 0; k < width; ++k) {
+          const long column = first + static_cast<long>(k);
+          if (column >= 1 && static_cast<size_t>(column) <= visible.size()) want[k] = visible[column - 1];
+        }
+        std::string got(width, '.');
+        CopyVisibleColumns(line, first, {got.data(), width});
+        ASSERT_EQ(got, want) << "line \"" << line << "\" from column " << first << ", " << width << " wide";
+      }
+    }
   }
 }
 
