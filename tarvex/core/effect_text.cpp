@@ -31,6 +31,19 @@ std::string VisibleText(std::string_view line) {
   return out;
 }
 
+int VisibleLength(std::string_view line) {
+  int length = 0;
+  bool inCode = false;  // a marker without a partner hides the rest of the line, as in VisibleText
+  for (char ch : line) {
+    if (ch == kEffectMarker) {
+      inCode = !inCode;
+    } else if (!inCode) {
+      ++length;
+    }
+  }
+  return length;
+}
+
 void CopyVisibleColumns(std::string_view line, long first, std::span<char> out) {
   const long end = first + static_cast<long>(out.size());  // one past the last column wanted
   long column = 1;                                          // the column of the run's first character

@@ -17,6 +17,8 @@ inline constexpr char kEffectMarker = 20;
 
 // The line with every embedded effect code removed.
 std::string VisibleText(std::string_view line);
+// The length of VisibleText(line), counted without building it.
+int VisibleLength(std::string_view line);
 // The visible characters of display columns first, first + 1, ... copied to out[0], out[1], ...: a window onto
 // VisibleText(line) without building it. A place whose column is before 1 or past the visible text keeps
 // what it held.

@@ -32,20 +32,6 @@ std::string LoadName(std::string_view tail) {
   return name;
 }
 
-// The length of the line's visible text (VisibleText), counted without building it: every key asks.
-int VisibleLength(std::string_view line) {
-  int length = 0;
-  bool inCode = false;
-  for (char ch : line) {
-    if (ch == kEffectMarker) {
-      inCode = !inCode;
-    } else if (!inCode) {
-      ++length;
-    }
-  }
-  return length;
-}
-
 // Before each key: the line is filled up to the left margin, the cursor kept inside the margins.
 void PrepareCursor(Program& p) {
   Cursor& c = p.cursor;

@@ -31,6 +31,7 @@ TEST(EffectText, VisibleTextLeavesCodesOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(VisibleText(c.line), c.visible);
+    EXPECT_EQ(VisibleLength(c.line), static_cast<int>(c.visible.size()));
   }
 }
 
