@@ -30,9 +30,9 @@ wait_gone() {
   return 1
 }
 
-# After the program in the pane ended (the pane writes DIR/stty-after once it has): the terminal modes are
-# those of DIR/stty-before and the pane is off the alternate screen. False, with a failure, when the program
-# has not ended within 5 s.
+# After the program in the pane ended (the pane then writes DIR/stty-after under another name and renames it,
+# so that it is never read half written): the terminal modes are those of DIR/stty-before and the pane is off
+# the alternate screen. False, with a failure, when the program has not ended within 5 s.
 expect_terminal_restored() {
   local dir=$1 what=$2
   for _ in $(seq 1 100); do
@@ -43,7 +43,8 @@ expect_terminal_restored() {
     fail "$what: the program did not end"
     return 1
   fi
-  diff -q "$dir/stty-before" "$dir/stty-after" >/dev/null || fail "$what: terminal modes not restored"
+  diff -q "$dir/stty-before" "$dir/stty-after" >/dev/null ||
+    fail "$what: terminal modes not restored: $(diff "$dir/stty-before" "$dir/stty-after" | tr '\n' ' ')"
   [ "$(tm display -p -t e2e '#{alternate_on}')" = 0 ] || fail "$what: still on the alternate screen"
 }
 

@@ -32,7 +32,7 @@ start() {
   [ -n "${ERR_ON_PANE:-}" ] && redirect=""
   tm kill-session -t e2e 2>/dev/null
   tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
-    "cd '$dir' && stty -a > stty-before; HOME='$work/home' TERM=xterm-256color VARN='$work/' VARN_LPT1='$work/LPT1.PRN' COMSPEC='$work/shell.sh' '$binary' $* $redirect; echo \$? > exit-status; stty -a > stty-after; sleep 30"
+    "cd '$dir' && stty -a > stty-before; HOME='$work/home' TERM=xterm-256color VARN='$work/' VARN_LPT1='$work/LPT1.PRN' COMSPEC='$work/shell.sh' '$binary' $* $redirect; echo \$? > exit-status; stty -a > stty-after.part; mv stty-after.part stty-after; sleep 30"
   wait_for "Press any key to continue" || return 1
   tm send-keys -t e2e Space
   wait_for "[ESC] for Menu"

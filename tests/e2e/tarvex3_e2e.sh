@@ -13,7 +13,7 @@ source "$(dirname "$0")/lib.sh"
 start() {
   tm kill-session -t e2e 2>/dev/null
   tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
-    "cd '$work' && stty -a > stty-before; TERM=xterm-256color VARN='$1' '$binary' ${*:2}; echo exit=\$?; stty -a > stty-after; sleep 30"
+    "cd '$work' && stty -a > stty-before; TERM=xterm-256color VARN='$1' '$binary' ${*:2}; echo exit=\$?; stty -a > stty-after.part; mv stty-after.part stty-after; sleep 30"
 }
 
 # The example configuration: banner, then the main screen in its colours.

@@ -19,7 +19,7 @@ chmod +x "$work/shell.sh"
 
 # The pane runs tarvex and then records the terminal modes it left behind.
 tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
-  "cd '$work' && stty -a > stty-before; TERM=xterm-256color VARN='$work/' VARN_LPT1='$work/LPT1.PRN' COMSPEC='$work/shell.sh' '$binary'; echo exit=\$? > exit-status; stty -a > stty-after; sleep 30"
+  "cd '$work' && stty -a > stty-before; TERM=xterm-256color VARN='$work/' VARN_LPT1='$work/LPT1.PRN' COMSPEC='$work/shell.sh' '$binary'; echo exit=\$? > exit-status; stty -a > stty-after.part; mv stty-after.part stty-after; sleep 30"
 
 wait_for "Press any key to continue"
 pane | grep -qF "╔═══════════════════╗" || fail "banner box glyphs"
