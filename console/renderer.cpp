@@ -1,6 +1,7 @@
 #include "console/renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -37,17 +38,59 @@ void AppendCsi(std::string& out, int n, char final) {
   out += final;
 }
 
-void AppendParam(std::string& params, int code) {
-  if (!params.empty()) params += ';';
-  AppendNumber(params, code);
-}
-
 // PC colour numbers are BGR from bit 0, ANSI colour numbers RGB: swap bits 0 and 2.
 int AnsiColour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc >> 2) & 1); }
 
 bool Blinks(int attr) { return (attr & 0x80) != 0; }
 
 bool SameCells(const Cell* a, const Cell* b) { return std::memcmp(a, b, sizeof(Cell) * kCols) == 0; }
+
+// Four cells as one word, to compare them at once.
+uint64_t FourCells(const Cell* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// The index of the first of four cells where two words of cells differ, which must differ.
+int FirstDifferingCell(uint64_t a, uint64_t b) {
+  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(a ^ b) / 16;
+  return std::countl_zero(a ^ b) / 16;
+}
+
+int LastDifferingCell(uint64_t a, uint64_t b) {
+  if constexpr (std::endian::native == std::endian::little) return 3 - std::countl_zero(a ^ b) / 16;
+  return 3 - std::countr_zero(a ^ b) / 16;
+}
+
+// A hash of a row's cells: rows with different hashes differ.
+uint64_t RowHash(const Cell* row) {
+  uint64_t h = 0;
+  for (int col = 1; col <= kCols; col += 4) h = (std::rotl(h, 23) ^ FourCells(row + col - 1)) * 0x9e3779b97f4a7c15u;
+  return h;
+}
+
+// The first column from `col` on where rows `a` and `b` differ; kCols + 1 where they do not.
+int NextDifference(const Cell* a, const Cell* b, int col) {
+  for (; col + 3 <= kCols; col += 4) {
+    const uint64_t x = FourCells(a + col - 1);
+    const uint64_t y = FourCells(b + col - 1);
+    if (x != y) return col + FirstDifferingCell(x, y);
+  }
+  while (col <= kCols && a[col - 1] == b[col - 1]) ++col;
+  return col;
+}
+
+// The last column where rows `a` and `b` differ; 0 where they do not.
+int LastDifference(const Cell* a, const Cell* b) {
+  static_assert(kCols % 4 == 0);
+  for (int col = kCols - 3; col >= 1; col -= 4) {
+    const uint64_t x = FourCells(a + col - 1);
+    const uint64_t y = FourCells(b + col - 1);
+    if (x != y) return col + LastDifferingCell(x, y);
+  }
+  return 0;
+}
 
 // The model's row `row` (from 1).
 const Cell* RowOf(const Screen& screen, int row) { return screen.RowCells(row); }
@@ -57,25 +100,33 @@ int RightwardCost(int from, int to) { return to > from ? CsiLength(to - from) : 
 
 }  // namespace
 
-std::string Renderer::SgrParams(const Sgr& have, const Sgr& want) {
-  std::string changes;
-  if (have.bold && !want.bold) AppendParam(changes, 22);
-  if (have.blink && !want.blink) AppendParam(changes, 25);
-  if (!have.bold && want.bold) AppendParam(changes, 1);
-  if (!have.blink && want.blink) AppendParam(changes, 5);
-  if (have.fg != want.fg) AppendParam(changes, want.fg);
-  if (have.bg != want.bg) AppendParam(changes, want.bg);
+void Renderer::SgrText::Add(int code) {
+  if (size != 0) chars[size++] = ';';
+  if (code >= 100) chars[size++] = static_cast<char>('0' + code / 100);
+  if (code >= 10) chars[size++] = static_cast<char>('0' + code / 10 % 10);
+  chars[size++] = static_cast<char>('0' + code % 10);
+}
+
+Renderer::SgrText Renderer::SgrParams(const Sgr& have, const Sgr& want) {
+  SgrText changes;
+  if (have.bold && !want.bold) changes.Add(22);
+  if (have.blink && !want.blink) changes.Add(25);
+  if (!have.bold && want.bold) changes.Add(1);
+  if (!have.blink && want.blink) changes.Add(5);
+  if (have.fg != want.fg) changes.Add(want.fg);
+  if (have.bg != want.bg) changes.Add(want.bg);
   // From the defaults every part is set again; that is shorter when bold and blink both go.
-  std::string fresh = "0";
-  if (want.bold) AppendParam(fresh, 1);
-  if (want.blink) AppendParam(fresh, 5);
-  AppendParam(fresh, want.fg);
-  AppendParam(fresh, want.bg);
-  return fresh.size() < changes.size() ? fresh : changes;
+  SgrText fresh;
+  fresh.Add(0);
+  if (want.bold) fresh.Add(1);
+  if (want.blink) fresh.Add(5);
+  fresh.Add(want.fg);
+  fresh.Add(want.bg);
+  return fresh.size < changes.size ? fresh : changes;
 }
 
 size_t Renderer::SgrLength(const Sgr& have, const Sgr& want) {
-  return have == want ? 0 : 3 + SgrParams(have, want).size();
+  return have == want ? 0 : 3 + SgrParams(have, want).size;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -143,8 +194,9 @@ void Renderer::Painter::SaveIfThere() {
 }
 
 void Renderer::Painter::AppendSgr(const Sgr& want) {
+  const SgrText params = SgrParams(t_.sgr, want);
   out_ += "\x1b[";
-  out_ += SgrParams(t_.sgr, want);
+  out_.append(params.chars.data(), params.size);
   out_ += 'm';
 }
 
@@ -283,6 +335,7 @@ void Renderer::Painter::Put(int row, int col, const Cell& cell) {
 // Brings the cursor to (row, col), where the cells between the cursor and `col` already show `want`: by a
 // motion, or by writing those cells again when they are in the pen's colours and that is no longer.
 void Renderer::Painter::Reach(int row, int col, const Cell* want) {
+  if (t_.row == row && t_.col == col) return;
   if (t_.row == row && t_.col != 0 && t_.col < col && col - t_.col <= 8) {
     int bytes = 0;
     bool samePen = true;
@@ -313,12 +366,9 @@ void Renderer::Painter::ErasePen(uint8_t preferred) {
 
 void Renderer::Painter::PaintCells(int row, const Cell* want, Cell* have, bool known) {
   auto differs = [&](int c) { return !known || !(want[c - 1] == have[c - 1]); };
-  for (int col = 1; col <= kCols;) {
+  for (int col = known ? NextDifference(want, have, 1) : 1; col <= kCols;
+       col = known ? NextDifference(want, have, col) : col) {
     const Cell& w = want[col - 1];
-    if (!differs(col)) {
-      ++col;
-      continue;
-    }
     // A run of blanks in colours without blink may be erased in the pen of those blanks.
     if (w.ch == ' ' && !Blinks(w.attr)) {
       int end = col;
@@ -505,13 +555,9 @@ int BlankRowEstimate(const Cell* want) {
 }  // namespace
 
 Renderer::RowShift Renderer::FindRowShift(const Cell* want, const Cell* have) {
-  int first = 0;
-  int last = 0;
-  for (int c = 1; c <= kCols; ++c) {
-    if (want[c - 1] == have[c - 1]) continue;
-    if (first == 0) first = c;
-    last = c;
-  }
+  const int first = NextDifference(want, have, 1);
+  if (first > kCols) return {};
+  const int last = LastDifference(want, have);
   if (last - first < 4) return {};
   // From where the cell at `first` went (insertion) or came from (deletion); beyond a few columns only where
   // four cells in a row agree. The shift that brings the most changed cells into place wins; blanks do not
@@ -550,14 +596,19 @@ Renderer::RowShift Renderer::FindRowShift(const Cell* want, const Cell* have) {
   return best;
 }
 
-bool Renderer::FindScroll(const Screen& next, const RowFlags& dirty, int rows, Scroll& found) const {
+bool Renderer::ShownAs(const Screen& next, const RowHashes& nextHash, int r, int s) const {
+  return known_[s - 1] && nextHash[r - 1] == shownHash_[s - 1] && SameCells(RowOf(next, r), shown_[s - 1].data());
+}
+
+bool Renderer::FindScroll(const Screen& next, const RowHashes& nextHash, const RowFlags& dirty, int rows,
+                          Scroll& found) const {
   // The shifts that bring some shown row to a changed row.
   int shifts[2 * kRows];
   int shiftCount = 0;
   for (int r = 1; r <= rows; ++r) {
     if (!dirty[r - 1]) continue;
     for (int s = 1; s <= rows; ++s) {
-      if (s == r || !known_[s - 1] || !SameCells(RowOf(next, r), shown_[s - 1].data())) continue;
+      if (s == r || !ShownAs(next, nextHash, r, s)) continue;
       const int k = r - s;
       if (std::find(shifts, shifts + shiftCount, k) == shifts + shiftCount) shifts[shiftCount++] = k;
     }
@@ -568,7 +619,7 @@ bool Renderer::FindScroll(const Screen& next, const RowFlags& dirty, int rows, S
     const int from = std::max(1, 1 + k);
     const int to = std::min(rows, rows + k);
     for (int a = from; a <= to;) {
-      auto matches = [&](int r) { return known_[r - k - 1] && SameCells(RowOf(next, r), shown_[r - k - 1].data()); };
+      auto matches = [&](int r) { return ShownAs(next, nextHash, r, r - k); };
       if (!matches(a)) {
         ++a;
         continue;
@@ -605,16 +656,19 @@ void Renderer::ApplyScroll(const Scroll& scroll, const Screen& next, PaintState&
     for (int r = scroll.bottom; r >= scroll.top + n; --r) {
       shown_[r - 1] = shown_[r - 1 - n];
       known_[r - 1] = known_[r - 1 - n];
+      shownHash_[r - 1] = shownHash_[r - 1 - n];
     }
   } else {
     for (int r = scroll.top; r <= scroll.bottom - n; ++r) {
       shown_[r - 1] = shown_[r - 1 + n];
       known_[r - 1] = known_[r - 1 + n];
+      shownHash_[r - 1] = shownHash_[r - 1 + n];
     }
   }
   for (int r = emptyFrom; r < emptyFrom + n; ++r) {
     shown_[r - 1].fill(blank);
     known_[r - 1] = true;
+    shownHash_[r - 1] = RowHash(shown_[r - 1].data());
   }
 }
 
@@ -686,14 +740,16 @@ const std::string& Renderer::Frame(const Screen& next) {
     }
     dirtyCount += dirty[r - 1];
   }
+  // A row that is not dirty shows what the model holds.
+  RowHashes nextHash{};
+  for (int r = 1; r <= rows; ++r) nextHash[r - 1] = dirty[r - 1] ? RowHash(RowOf(next, r)) : shownHash_[r - 1];
 
   PaintState state{term_, {}};
   if (!full && dirtyCount > 1) {
     Scroll scroll;
-    for (int i = 0; i < kMostScrolls && FindScroll(next, dirty, rows, scroll); ++i) {
+    for (int i = 0; i < kMostScrolls && FindScroll(next, nextHash, dirty, rows, scroll); ++i) {
       ApplyScroll(scroll, next, state, out);
-      for (int r = scroll.top; r <= scroll.bottom; ++r)
-        dirty[r - 1] = !known_[r - 1] || !SameCells(RowOf(next, r), shown_[r - 1].data());
+      for (int r = scroll.top; r <= scroll.bottom; ++r) dirty[r - 1] = !ShownAs(next, nextHash, r, r);
     }
     dirtyCount = static_cast<int>(std::count(dirty.begin(), dirty.end(), true));
   }
@@ -747,6 +803,7 @@ const std::string& Renderer::Frame(const Screen& next) {
     } else if (dirty[r - 1]) {
       std::copy(RowOf(next, r), RowOf(next, r) + kCols, shown_[r - 1].begin());
       known_[r - 1] = true;
+      shownHash_[r - 1] = nextHash[r - 1];
     }
   }
   shape_ = next.cursorShape;

@@ -90,14 +90,26 @@ class Renderer {
   using Rows = std::array<Row, Screen::kRows>;
   using RowFlags = std::array<bool, Screen::kRows>;
   using RowShifts = std::array<RowShift, Screen::kRows>;
+  // A hash of each row's cells, so that rows are compared with one another only when they may be equal.
+  using RowHashes = std::array<uint64_t, Screen::kRows>;
   class Painter;
 
   Sgr SgrFor(uint8_t attr) const;
+  // Parameters of an SGR, such as "22;1;97" (at most six codes of up to three digits).
+  struct SgrText {
+    std::array<char, 24> chars;
+    uint8_t size = 0;
+    void Add(int code);
+  };
   // The parameters of the SGR that changes `have` into `want`, and the length of the whole sequence.
-  static std::string SgrParams(const Sgr& have, const Sgr& want);
+  static SgrText SgrParams(const Sgr& have, const Sgr& want);
   static size_t SgrLength(const Sgr& have, const Sgr& want);
-  // The scroll of shown rows that saves the most repainting of `next`, if any saves something.
-  bool FindScroll(const Screen& next, const RowFlags& dirty, int rows, Scroll& found) const;
+  // The scroll of shown rows that saves the most repainting of `next`, if any saves something; `nextHash`
+  // holds the hashes of next's rows.
+  bool FindScroll(const Screen& next, const RowHashes& nextHash, const RowFlags& dirty, int rows,
+                  Scroll& found) const;
+  // Whether next's row `r` equals shown row `s`.
+  bool ShownAs(const Screen& next, const RowHashes& nextHash, int r, int s) const;
   void ApplyScroll(const Scroll& scroll, const Screen& next, PaintState& state, std::string& out);
   static RowShift FindRowShift(const Cell* want, const Cell* have);
   // Paints the dirty rows in `order` and places the cursor when it is shown.
@@ -110,6 +122,7 @@ class Renderer {
   std::array<Glyph, 256> glyphs_{};
   Rows shown_{};
   RowFlags known_{};  // the row shows shown_ (false after a clear of the screen)
+  RowHashes shownHash_{};  // the hash of each known row of shown_
   CursorShape shape_ = CursorShape::Block;
   bool valid_ = false;
   int rows_ = Screen::kRows;
