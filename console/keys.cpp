@@ -330,7 +330,7 @@ size_t DecodeUtf8(std::string_view buf, bool final, std::vector<Key>& out) {
   return need + 1;
 }
 
-size_t DecodeFront(std::string_view buf, bool final, const DecoderOptions& options, std::vector<Key>& out) {
+[[gnu::hot]] size_t DecodeFront(std::string_view buf, bool final, const DecoderOptions& options, std::vector<Key>& out) {
   const uint8_t b = At(buf, 0);
   if (b == kEsc) return DecodeEscape(buf, final, options, out);
   if (b == 0) return 1;  // Ctrl-Space (NUL) has no PC key code
@@ -386,7 +386,7 @@ Key ApplyConsoleShiftState(Key key, int shiftState) {
 
 KeyDecoder::KeyDecoder(DecoderOptions options) : options_(options) {}
 
-void KeyDecoder::Feed(std::string_view bytes, int64_t nowMs, std::vector<Key>& out) {
+[[gnu::hot]] void KeyDecoder::Feed(std::string_view bytes, int64_t nowMs, std::vector<Key>& out) {
   if (bytes.empty()) return;
   const size_t oldSize = pending_.size();
   pending_.append(bytes);
@@ -409,7 +409,7 @@ void KeyDecoder::Feed(std::string_view bytes, int64_t nowMs, std::vector<Key>& o
   }
 }
 
-int64_t KeyDecoder::Deadline() const {
+[[gnu::hot]] int64_t KeyDecoder::Deadline() const {
   if (pending_.empty()) return -1;
   return pendingSince_ + (options_.escDelayMs > 0 ? options_.escDelayMs : 0);
 }

@@ -10,6 +10,8 @@
 
 namespace console {
 
+// [[gnu::hot]]: runs for every frame. The linker keeps such code together, so that a frame after a pause, when
+// the caches have gone cold, touches a few pages of code instead of dozens.
 namespace {
 
 constexpr int kCols = Screen::kCols;
@@ -26,13 +28,13 @@ int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 // The length of CSI n F, the parameter left out when it is the default 1.
 int CsiLength(int n) { return n == 1 ? 3 : 3 + Digits(n); }
 
-void AppendNumber(std::string& out, int n) {
+[[gnu::hot]] void AppendNumber(std::string& out, int n) {
   if (n >= 100) out += static_cast<char>('0' + n / 100);
   if (n >= 10) out += static_cast<char>('0' + n / 10 % 10);
   out += static_cast<char>('0' + n % 10);
 }
 
-void AppendCsi(std::string& out, int n, char final) {
+[[gnu::hot]] void AppendCsi(std::string& out, int n, char final) {
   out += "\x1b[";
   if (n != 1) AppendNumber(out, n);
   out += final;
@@ -100,14 +102,14 @@ int RightwardCost(int from, int to) { return to > from ? CsiLength(to - from) : 
 
 }  // namespace
 
-void Renderer::SgrText::Add(int code) {
+[[gnu::hot]] void Renderer::SgrText::Add(int code) {
   if (size != 0) chars[size++] = ';';
   if (code >= 100) chars[size++] = static_cast<char>('0' + code / 100);
   if (code >= 10) chars[size++] = static_cast<char>('0' + code / 10 % 10);
   chars[size++] = static_cast<char>('0' + code % 10);
 }
 
-Renderer::SgrText Renderer::SgrParams(const Sgr& have, const Sgr& want) {
+[[gnu::hot]] Renderer::SgrText Renderer::SgrParams(const Sgr& have, const Sgr& want) {
   SgrText changes;
   if (have.bold && !want.bold) changes.Add(22);
   if (have.blink && !want.blink) changes.Add(25);
@@ -185,7 +187,7 @@ class Renderer::Painter {
   Term& t_;
 };
 
-void Renderer::Painter::SaveIfThere() {
+[[gnu::hot]] void Renderer::Painter::SaveIfThere() {
   Save& save = s_.save;
   if (!save.armed || save.done || t_.row != save.row || t_.col != save.col) return;
   out_ += "\x1b" "7";
@@ -193,14 +195,14 @@ void Renderer::Painter::SaveIfThere() {
   save.term = t_;
 }
 
-void Renderer::Painter::AppendSgr(const Sgr& want) {
+[[gnu::hot]] void Renderer::Painter::AppendSgr(const Sgr& want) {
   const SgrText params = SgrParams(t_.sgr, want);
   out_ += "\x1b[";
   out_.append(params.chars.data(), params.size);
   out_ += 'm';
 }
 
-void Renderer::Painter::SetPen(uint8_t attr) {
+[[gnu::hot]] void Renderer::Painter::SetPen(uint8_t attr) {
   if (t_.penAttr == attr) return;
   const Sgr want = r_.SgrFor(attr);
   if (!(want == t_.sgr)) AppendSgr(want);
@@ -208,7 +210,7 @@ void Renderer::Painter::SetPen(uint8_t attr) {
   t_.penAttr = attr;
 }
 
-Renderer::Painter::Motion Renderer::Painter::BestMotion(int row, int col) const {
+[[gnu::hot]] Renderer::Painter::Motion Renderer::Painter::BestMotion(int row, int col) const {
   Motion best;
   if (t_.row == row && t_.col == col) return best;
   best.cup = true;
@@ -264,7 +266,7 @@ Renderer::Painter::Motion Renderer::Painter::BestMotion(int row, int col) const 
   return best;
 }
 
-void Renderer::Painter::MoveTo(int row, int col) {
+[[gnu::hot]] void Renderer::Painter::MoveTo(int row, int col) {
   const Motion m = BestMotion(row, col);
   if (m.cost == 0) return;
   SaveIfThere();
@@ -321,7 +323,7 @@ void Renderer::Painter::MoveTo(int row, int col) {
   t_.col = col;
 }
 
-void Renderer::Painter::Put(int row, int col, const Cell& cell) {
+[[gnu::hot]] void Renderer::Painter::Put(int row, int col, const Cell& cell) {
   SaveIfThere();
   SetPen(cell.attr);
   const Glyph& g = r_.glyphs_[cell.ch];
@@ -334,7 +336,7 @@ void Renderer::Painter::Put(int row, int col, const Cell& cell) {
 
 // Brings the cursor to (row, col), where the cells between the cursor and `col` already show `want`: by a
 // motion, or by writing those cells again when they are in the pen's colours and that is no longer.
-void Renderer::Painter::Reach(int row, int col, const Cell* want) {
+[[gnu::hot]] void Renderer::Painter::Reach(int row, int col, const Cell* want) {
   if (t_.row == row && t_.col == col) return;
   if (t_.row == row && t_.col != 0 && t_.col < col && col - t_.col <= 8) {
     int bytes = 0;
@@ -364,7 +366,7 @@ void Renderer::Painter::ErasePen(uint8_t preferred) {
   }
 }
 
-void Renderer::Painter::PaintCells(int row, const Cell* want, Cell* have, bool known) {
+[[gnu::hot]] void Renderer::Painter::PaintCells(int row, const Cell* want, Cell* have, bool known) {
   auto differs = [&](int c) { return !known || !(want[c - 1] == have[c - 1]); };
   for (int col = known ? NextDifference(want, have, 1) : 1; col <= kCols;
        col = known ? NextDifference(want, have, col) : col) {
@@ -405,7 +407,7 @@ void Renderer::Painter::PaintCells(int row, const Cell* want, Cell* have, bool k
   }
 }
 
-void Renderer::Painter::ShiftCells(int row, int col, int by, const Cell* want, Cell* have) {
+[[gnu::hot]] void Renderer::Painter::ShiftCells(int row, int col, int by, const Cell* want, Cell* have) {
   ErasePen(want[col - 1].attr);
   MoveTo(row, col);
   const Cell blank{' ', static_cast<uint8_t>(t_.penAttr)};
@@ -421,7 +423,7 @@ void Renderer::Painter::ShiftCells(int row, int col, int by, const Cell* want, C
   }
 }
 
-void Renderer::Painter::PaintRow(int row, const Cell* want, Cell* have, bool known, const RowShift& shift) {
+[[gnu::hot]] void Renderer::Painter::PaintRow(int row, const Cell* want, Cell* have, bool known, const RowShift& shift) {
   if (!known || shift.by == 0) {
     PaintCells(row, want, have, known);
     return;
@@ -522,7 +524,7 @@ void Renderer::SetTerminalRows(int rows) {
   }
 }
 
-Renderer::Sgr Renderer::SgrFor(uint8_t attr) const {
+[[gnu::hot]] Renderer::Sgr Renderer::SgrFor(uint8_t attr) const {
   const int fg = attr & 15;
   Sgr s;
   if (options_.eightColours) {
@@ -554,7 +556,7 @@ int BlankRowEstimate(const Cell* want) {
 
 }  // namespace
 
-Renderer::RowShift Renderer::FindRowShift(const Cell* want, const Cell* have) {
+[[gnu::hot]] Renderer::RowShift Renderer::FindRowShift(const Cell* want, const Cell* have) {
   const int first = NextDifference(want, have, 1);
   if (first > kCols) return {};
   const int last = LastDifference(want, have);
@@ -596,11 +598,11 @@ Renderer::RowShift Renderer::FindRowShift(const Cell* want, const Cell* have) {
   return best;
 }
 
-bool Renderer::ShownAs(const Screen& next, const RowHashes& nextHash, int r, int s) const {
+[[gnu::hot]] bool Renderer::ShownAs(const Screen& next, const RowHashes& nextHash, int r, int s) const {
   return known_[s - 1] && nextHash[r - 1] == shownHash_[s - 1] && SameCells(RowOf(next, r), shown_[s - 1].data());
 }
 
-bool Renderer::FindScroll(const Screen& next, const RowHashes& nextHash, const RowFlags& dirty, int rows,
+[[gnu::hot]] bool Renderer::FindScroll(const Screen& next, const RowHashes& nextHash, const RowFlags& dirty, int rows,
                           Scroll& found) const {
   // The shifts that bring some shown row to a changed row.
   int shifts[2 * kRows];
@@ -672,7 +674,7 @@ void Renderer::ApplyScroll(const Scroll& scroll, const Screen& next, PaintState&
   }
 }
 
-void Renderer::PaintRows(Order order, const Screen& next, const RowFlags& dirty, const RowShifts& shifts, int rows,
+[[gnu::hot]] void Renderer::PaintRows(Order order, const Screen& next, const RowFlags& dirty, const RowShifts& shifts, int rows,
                          PaintState& state, std::string& out) const {
   Painter p(*this, out, state);
   const bool cursorOn = CursorOn(next, rows);
@@ -709,12 +711,12 @@ void Renderer::PaintRows(Order order, const Screen& next, const RowFlags& dirty,
   if (cursorOn) p.MoveTo(next.cursorRow, next.cursorCol);
 }
 
-bool Renderer::CursorOn(const Screen& next, int rows) {
+[[gnu::hot]] bool Renderer::CursorOn(const Screen& next, int rows) {
   return next.cursorVisible && next.cursorRow >= 1 && next.cursorRow <= rows && next.cursorCol >= 1 &&
          next.cursorCol <= Screen::kCols;
 }
 
-const std::string& Renderer::Frame(const Screen& next) {
+[[gnu::hot]] const std::string& Renderer::Frame(const Screen& next) {
   std::string& out = out_;
   out.clear();
   const bool full = !valid_;
@@ -811,7 +813,7 @@ const std::string& Renderer::Frame(const Screen& next) {
   return out;
 }
 
-void Renderer::PlaceCursor(std::string& out, const Screen& next, bool cursorOn) {
+[[gnu::hot]] void Renderer::PlaceCursor(std::string& out, const Screen& next, bool cursorOn) {
   if (!valid_ || next.cursorShape != shape_) {
     const bool block = next.cursorShape == CursorShape::Block;
     if (options_.linuxConsole) {

@@ -242,7 +242,7 @@ struct TerminalConsole::Impl {
 
   // The marks of the screen are cleared once the renderer has taken it: the next frame compares only the rows
   // written after this one.
-  void Show(Screen& screen) {
+  [[gnu::hot]] void Show(Screen& screen) {
     if (tooSmall) {
       if (!noticeShown) ShowNotice();
       return;
@@ -300,7 +300,7 @@ struct TerminalConsole::Impl {
     throw InputClosed();
   }
 
-  Key ReadKey(Screen& screen) {
+  [[gnu::hot]] Key ReadKey(Screen& screen) {
     for (;;) {
       // Also when keys are waiting: typed before the signal, they are not to be acted on any more.
       if (g_endSignal != 0) throw Terminated(g_endSignal);
@@ -321,7 +321,7 @@ struct TerminalConsole::Impl {
   }
 
   // Feeds what one read of the terminal gives to the decoder.
-  void ReadBytes() {
+  [[gnu::hot]] void ReadBytes() {
     char buf[4096];
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n > 0) {
@@ -486,7 +486,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Environment& env) {
   return console;
 }
 
-Key TerminalConsole::ReadKey() { return impl_->ReadKey(screen()); }
+[[gnu::hot]] Key TerminalConsole::ReadKey() { return impl_->ReadKey(screen()); }
 
 std::string ToneBytes(bool linuxConsole, int hz, int ms) {
   if (hz <= 18) return {};

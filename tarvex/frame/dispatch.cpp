@@ -90,7 +90,7 @@ void ControlKeyCommand(Program& p, uint16_t code) {
   }
 }
 
-void DispatchKey(Program& p, const KeyEvent& key) {
+[[gnu::hot]] void DispatchKey(Program& p, const KeyEvent& key) {
   if (key.extended) {
     ExtendedKeyCommand(p, key.code);
   } else if (key.control) {

@@ -2,15 +2,15 @@
 
 namespace tarvex {
 
-void SetColours(Program& p, Colours pair) { p.pen.attr = PairAttr(p.settings, pair); }
+[[gnu::hot]] void SetColours(Program& p, Colours pair) { p.pen.attr = PairAttr(p.settings, pair); }
 
-void Write(Program& p, int row, int col, std::string_view text) {
+[[gnu::hot]] void Write(Program& p, int row, int col, std::string_view text) {
   p.con.screen().Write(row, col, text, p.pen.attr);
 }
 
-void HideCursor(Program& p) { p.con.screen().cursorVisible = false; }
+[[gnu::hot]] void HideCursor(Program& p) { p.con.screen().cursorVisible = false; }
 
-void ShowCursorAt(Program& p, int row, int col) {
+[[gnu::hot]] void ShowCursorAt(Program& p, int row, int col) {
   auto& s = p.con.screen();
   s.cursorRow = row;
   s.cursorCol = col;
@@ -19,7 +19,7 @@ void ShowCursorAt(Program& p, int row, int col) {
 
 void ClearScreen(Program& p) { p.con.screen().Clear(p.pen.attr); }
 
-std::string RightAligned(int value, int width) {
+[[gnu::hot]] std::string RightAligned(int value, int width) {
   std::string digits = std::to_string(value);
   if (static_cast<int>(digits.size()) > width) return std::string(static_cast<size_t>(width), '*');
   return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;

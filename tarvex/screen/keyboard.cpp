@@ -2,7 +2,7 @@
 
 namespace tarvex {
 
-KeyEvent Classify(console::Key key, bool upcase) {
+[[gnu::hot]] KeyEvent Classify(console::Key key, bool upcase) {
   KeyEvent ev;
   ev.code = key.code;
   if (key.extended) {
@@ -17,6 +17,6 @@ KeyEvent Classify(console::Key key, bool upcase) {
   return ev;
 }
 
-KeyEvent ReadKey(Program& p, bool upcase) { return Classify(p.con.ReadKey(), upcase); }
+[[gnu::hot]] KeyEvent ReadKey(Program& p, bool upcase) { return Classify(p.con.ReadKey(), upcase); }
 
 }  // namespace tarvex

@@ -64,7 +64,7 @@ void DrawScreen(Program& p) {
   Write(p, 24, 2, RulerView(p));
 }
 
-void ShowStatus(Program& p) {
+[[gnu::hot]] void ShowStatus(Program& p) {
   SetColours(p, Colours::MainMenu);
   HideCursor(p);
   Write(p, 1, 49, RightAligned(p.cursor.cursorCol, 4));
@@ -80,7 +80,7 @@ void ShowStatus(Program& p) {
   Write(p, 2, 2, name);
 }
 
-void RepaintRegion(Program& p, int top, int bottom, int left, int right) {
+[[gnu::hot]] void RepaintRegion(Program& p, int top, int bottom, int left, int right) {
   HideCursor(p);
   std::array<char, console::Screen::kCols> cells;
   const size_t width = std::min(static_cast<size_t>(std::max(right - left + 1, 0)), cells.size());
@@ -95,7 +95,7 @@ void RepaintRegion(Program& p, int top, int bottom, int left, int right) {
   }
 }
 
-void RefreshLine(Program& p, bool full) {
+[[gnu::hot]] void RefreshLine(Program& p, bool full) {
   Cursor& c = p.cursor;
   while (true) {
     c.screenCol = c.cursorCol - c.viewLeft + 2;
