@@ -241,6 +241,28 @@ TEST(Renderer, LongRandomEditingKeepsTheTerminalShowingTheModel) {
   }
 }
 
+// Rows are compared four cells at a time: a change in any one column, or in the first and last of a row, or
+// in its colour alone, is found and sent.
+TEST(Renderer, AChangeInAnyColumnIsSent) {
+  Lcg rng{11};
+  Screen screen = FramedScreen(rng);
+  Rig rig;
+  rig.Show(screen);
+  for (int col = 1; col <= Screen::kCols; ++col) {
+    SCOPED_TRACE("column " + std::to_string(col));
+    const Cell was = screen.At(9, col);
+    screen.At(9, col) = Cell{static_cast<uint8_t>(was.ch == 'x' ? 'y' : 'x'), was.attr};
+    EXPECT_NE(rig.Show(screen), "");
+    screen.At(9, col).attr = static_cast<uint8_t>(was.attr ^ 0x10);
+    EXPECT_NE(rig.Show(screen), "");
+    screen.At(9, col) = was;
+    EXPECT_NE(rig.Show(screen), "");
+  }
+  screen.At(14, 1).ch = '<';
+  screen.At(14, Screen::kCols).ch = '>';
+  EXPECT_NE(rig.Show(screen), "");
+}
+
 TEST(Renderer, FirstFramePaintsEverythingAndInvalidateRepaints) {
   for (bool eight : {false, true}) {
     SCOPED_TRACE(eight ? "eight colours" : "sixteen colours");
