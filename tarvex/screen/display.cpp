@@ -1,5 +1,7 @@
 #include "tarvex/screen/display.h"
 
+#include <algorithm>
+
 namespace tarvex {
 
 [[gnu::hot]] void SetColours(Program& p, Colours pair) { p.pen.attr = PairAttr(p.settings, pair); }
@@ -19,10 +21,21 @@ namespace tarvex {
 
 void ClearScreen(Program& p) { p.con.screen().Clear(p.pen.attr); }
 
+// Written from the right into one string: the status shows two of these after every key.
 [[gnu::hot]] std::string RightAligned(int value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) > width) return std::string(static_cast<size_t>(width), '*');
-  return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
+  std::string field(static_cast<size_t>(std::max(width, 0)), ' ');
+  long rest = value < 0 ? -static_cast<long>(value) : value;
+  int at = width;
+  do {
+    if (at == 0) return std::string(field.size(), '*');
+    field[static_cast<size_t>(--at)] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (value < 0) {
+    if (at == 0) return std::string(field.size(), '*');
+    field[static_cast<size_t>(--at)] = '-';
+  }
+  return field;
 }
 
 }  // namespace tarvex

@@ -4,11 +4,25 @@
 #include "console/terminal.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/frame/startup.h"
+#include "tarvex/screen/display.h"
 #include "tarvex/screen/screen_layout.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {
 namespace {
+
+// The status numbers: right-aligned in their fields, asterisks when they do not fit.
+TEST(ScreenLayout, NumbersRightAlignedInTheirFields) {
+  struct Case {
+    int value;
+    int width;
+    const char* shown;
+  };
+  const Case cases[] = {{5, 4, "   5"},       {1234, 4, "1234"}, {12345, 4, "****"}, {0, 3, "  0"},
+                        {32767, 6, " 32767"}, {-12, 4, " -12"},  {-123, 3, "***"},   {7, 0, ""}};
+  for (const Case& c : cases)
+    EXPECT_EQ(tarvex::RightAligned(c.value, c.width), c.shown) << c.value << " in " << c.width;
+}
 
 TEST(ScreenLayout, LongLinesScrollTheViewInStepsOfFifty) {
   Harness h("RITMG= 120\r\nTBPOS= 010,100\r\n");
