@@ -389,15 +389,21 @@ KeyDecoder::KeyDecoder(DecoderOptions options) : options_(options) {}
 [[gnu::hot]] void KeyDecoder::Feed(std::string_view bytes, int64_t nowMs, std::vector<Key>& out) {
   if (bytes.empty()) return;
   const size_t oldSize = pending_.size();
-  pending_.append(bytes);
-  const std::string_view all(pending_);
+  // With nothing half decoded, as for nearly every key, the bytes are decoded where they stand and only an
+  // unfinished end of them is kept.
+  if (oldSize != 0) pending_.append(bytes);
+  const std::string_view all = oldSize != 0 ? std::string_view(pending_) : bytes;
   size_t pos = 0;
   while (pos < all.size()) {
     const size_t n = DecodeFront(all.substr(pos), false, options_, out);
     if (n == 0) break;
     pos += n;
   }
-  pending_.erase(0, pos);
+  if (oldSize != 0) {
+    pending_.erase(0, pos);
+  } else if (pos < all.size()) {
+    pending_.assign(all.substr(pos));
+  }
   // What is left is one unfinished sequence. Past the limit it can only be dropped, so it is kept at the
   // limit: its first bytes, which show it overlong, and its last byte, which shows whether it has reached its
   // intermediate bytes (a parameter byte after them ends it). It decodes as the whole would.
