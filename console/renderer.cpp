@@ -54,7 +54,7 @@ uint64_t FourCells(const Cell* at) {
   return word;
 }
 
-// The index of the first of four cells where two words of cells differ, which must differ.
+// Which of the four cells of two unequal words (0 to 3) is the first, or the last, that differs.
 int FirstDifferingCell(uint64_t a, uint64_t b) {
   if constexpr (std::endian::native == std::endian::little) return std::countr_zero(a ^ b) / 16;
   return std::countl_zero(a ^ b) / 16;
