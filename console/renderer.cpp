@@ -20,6 +20,10 @@ static_assert(sizeof(Cell) == 2, "rows are compared as bytes");
 
 // Frames with more changed rows than this are painted top to bottom without comparing orders.
 constexpr int kMostRowsForOrders = 12;
+// A frame that changes the cursor row and takes at most this many bytes with that row painted first goes out
+// so: another order could save a few bytes of motion at most, and painting it costs more time than those
+// bytes are worth (a typed character is some 33 bytes).
+constexpr size_t kShortFrame = 40;
 // Scroll operations tried per frame.
 constexpr int kMostScrolls = 3;
 
@@ -730,21 +734,23 @@ void Renderer::ApplyScroll(const Scroll& scroll, const Screen& next, PaintState&
   const int rows = std::clamp(rows_, 1, kRows);
   // A row that the terminal shows and the model has not marked is as shown: only marked rows are compared.
   const uint32_t marked = next.ChangedRows();
+  // A row that is not dirty shows what the model holds, and keeps its hash. A marked row whose hash differs
+  // from the shown one's has changed; only equal hashes need the cells compared.
   RowFlags dirty{};
+  RowHashes nextHash = shownHash_;
   int dirtyCount = 0;
   compared_ = 0;
   for (int r = 1; r <= rows; ++r) {
     if (!known_[r - 1]) {
       dirty[r - 1] = true;
+      nextHash[r - 1] = RowHash(RowOf(next, r));
     } else if (marked & Screen::RowBit(r)) {
       compared_ |= Screen::RowBit(r);
-      dirty[r - 1] = !SameCells(RowOf(next, r), shown_[r - 1].data());
+      nextHash[r - 1] = RowHash(RowOf(next, r));
+      dirty[r - 1] = nextHash[r - 1] != shownHash_[r - 1] || !SameCells(RowOf(next, r), shown_[r - 1].data());
     }
     dirtyCount += dirty[r - 1];
   }
-  // A row that is not dirty shows what the model holds.
-  RowHashes nextHash{};
-  for (int r = 1; r <= rows; ++r) nextHash[r - 1] = dirty[r - 1] ? RowHash(RowOf(next, r)) : shownHash_[r - 1];
 
   PaintState state{term_, {}};
   if (!full && dirtyCount > 1) {
@@ -766,7 +772,11 @@ void Renderer::ApplyScroll(const Scroll& scroll, const Screen& next, PaintState&
   Order orders[3] = {Order::TopDown};
   int orderCount = 1;
   if (!full && cursorOn && dirtyCount <= kMostRowsForOrders) {
-    if (dirtyCount > (cursorRowDirty ? 1 : 0)) orders[orderCount++] = Order::CursorRowFirst;
+    // With the cursor row changed, that row first is tried first: a short frame painted so goes out as it is.
+    if (dirtyCount > (cursorRowDirty ? 1 : 0)) {
+      orders[orderCount++] = Order::CursorRowFirst;
+      if (cursorRowDirty) std::swap(orders[0], orders[1]);
+    }
     // Painting the cursor row last differs from top down only when a changed row lies below it.
     const auto end = dirty.begin() + rows;
     const bool changeBelow = std::find(dirty.begin() + next.cursorRow, end, true) != end;
@@ -791,6 +801,7 @@ void Renderer::ApplyScroll(const Scroll& scroll, const Screen& next, PaintState&
         bestState = candidateState;
         bestCost = cost;
       }
+      if (i == 0 && orders[0] == Order::CursorRowFirst && cost <= kShortFrame) break;
     }
     out += candidates_[static_cast<size_t>(best)];
     state = bestState;
