@@ -772,7 +772,8 @@ void Renderer::ApplyScroll(const Scroll& scroll, const Screen& next, PaintState&
   Order orders[3] = {Order::TopDown};
   int orderCount = 1;
   if (!full && cursorOn && dirtyCount <= kMostRowsForOrders) {
-    // With the cursor row changed, that row first is tried first: a short frame painted so goes out as it is.
+    // When the cursor row has changed, painting it first is tried before the others; a short frame painted
+    // so goes out as it is.
     if (dirtyCount > (cursorRowDirty ? 1 : 0)) {
       orders[orderCount++] = Order::CursorRowFirst;
       if (cursorRowDirty) std::swap(orders[0], orders[1]);
