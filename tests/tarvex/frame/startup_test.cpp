@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "console/screen.h"
 #include "tarvex/screen/modes.h"
 #include "tests/tarvex/harness.h"
@@ -108,10 +110,10 @@ TEST(Startup, WithoutVarnTheConfigurationIsReadFromTheCurrentDirectory) {
   EXPECT_EQ(h.modes.mode, kFileMode);
 }
 
-TEST(Startup, CommandTailBecomesTheUpperCasedLoadName) {
+TEST(Startup, CommandTailBecomesTheLoadNameAsTyped) {
   Harness h;
   h.Start("Space", "  letter.txt");
-  EXPECT_EQ(h.session.loadName, "LETTER.TXT");
+  EXPECT_EQ(h.session.loadName, "letter.txt");
 }
 
 TEST(Startup, ConfiguredLeftMarginPlacesTheCursorAndPadsTheLine) {
@@ -257,12 +259,13 @@ TEST(Startup, TheCommandLineFileIsLoadedUnlessInLineMode) {
   typed.Run("Enter");
   ASSERT_TRUE(typed.session.quit);
 
-  // The save box folds the name, so the new file is LETTER.TXT; the command line finds it in any case.
-  const std::string saved = typed.dir.Read("LETTER.TXT");
+  // The new file has the name as typed; the command line finds it whatever the case.
+  const std::string saved = typed.dir.Read("letter.txt");
   EXPECT_EQ(saved, "Dear Sir,\r\na second line.\r\n");
+  EXPECT_FALSE(std::filesystem::exists(typed.dir.File("LETTER.TXT")));
   Harness again("SMODE= 3\r\n");
   again.dir.Write("letter.txt", saved);
-  again.Start("Space", again.dir.File("letter.txt"));
+  again.Start("Space", again.dir.File("LETTER.TXT"));
   EXPECT_EQ(again.doc.lineCount, 2);
   EXPECT_EQ(again.doc.lines[1], "Dear Sir,");
   EXPECT_EQ(again.doc.lines[2], "a second line.");
