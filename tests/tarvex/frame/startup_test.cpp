@@ -281,3 +281,41 @@ TEST(Startup, TheCommandLineFileIsLoadedUnlessInLineMode) {
 
 }  // namespace
 }  // namespace tarvex_test
+
+namespace tarvex_test {
+namespace {
+
+TEST(Startup, ACommandLineNameOfNoFileStartsANewDocumentOfThatName) {
+  Harness h("SMODE= 3\r\nLEFMG= 3\r\n");
+  const std::string name = h.dir.File("New Letter.txt");
+  h.Start("Space", name);
+  EXPECT_TRUE(h.con.tones.empty()) << "no error box";
+  EXPECT_EQ(h.Text(19, 24, 26), std::string(26, ' '));
+  EXPECT_EQ(h.Text(2, 24, 8), "New file");
+  EXPECT_EQ(h.Attr(2, 24), kNormal);
+  EXPECT_EQ(h.session.loadName, name);
+  EXPECT_EQ(h.doc.lineCount, 1);
+  EXPECT_EQ(h.doc.lines[1], "  ");
+  EXPECT_EQ(h.con.screen().cursorCol, 4);
+
+  h.Type("D");  // the next key takes the notice away
+  EXPECT_EQ(h.Text(2, 24, 8), std::string(8, ' '));
+  EXPECT_EQ(h.Text(4, 2, 3), "  D");
+  h.Run("Esc O F S Enter");
+  EXPECT_TRUE(h.con.tones.empty()) << "no question: the file is new";
+  EXPECT_EQ(h.dir.Read("New Letter.txt"), "  D\r\n");
+  EXPECT_FALSE(std::filesystem::exists(h.dir.File("NEW LETTER.TXT")));
+}
+
+TEST(Startup, ANewNameInADirectoryThatIsNotThereStillGivesTheLoadMessage) {
+  Harness h("SMODE= 3\r\n");
+  h.Start("Space", h.dir.File("no-such-dir/new.txt"));
+  EXPECT_EQ(h.Text(19, 24, 26), "Error trying to load file ");
+  EXPECT_EQ(h.Text(2, 24, 8), std::string(8, ' '));
+  Harness line("SMODE= 1\r\n");
+  line.Start("Space", line.dir.File("new.txt"));  // Line mode loads nothing
+  EXPECT_EQ(line.Text(2, 24, 8), std::string(8, ' '));
+}
+
+}  // namespace
+}  // namespace tarvex_test
