@@ -349,6 +349,26 @@ std::string ResolvePath(std::string_view name) {
   return result;
 }
 
+FileInfo LookUp(std::string_view name) {
+  FileInfo info;
+  const std::string path = ResolvePath(name);
+  if (path.empty()) return info;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    info.failure = OpenFailure(errno, path);
+    return info;
+  }
+  info.failure = 0;
+  info.regular = IsRegular(st);
+  info.device = st.st_dev;
+  info.inode = st.st_ino;
+  return info;
+}
+
+bool SameFile(const FileInfo& a, const FileInfo& b) {
+  return a.failure == 0 && b.failure == 0 && a.device == b.device && a.inode == b.inode;
+}
+
 int ReadWholeFile(std::string_view name, std::string& out) {
   const std::string path = ResolvePath(name);
   out.clear();

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/failure.h"
+
 namespace console {
 
 // The largest file read as a document or a configuration: a document holds at most 32767 lines, and this is
@@ -19,6 +21,19 @@ inline constexpr size_t kMaxFileBytes = size_t{16} << 20;
 // exists, otherwise each component is matched case-insensitively against its directory (the first match
 // in byte order wins). A component with no match is kept as given, so that new files get the name typed.
 std::string ResolvePath(std::string_view name);
+
+// What a name names on disk, looked up as ResolvePath resolves it, symbolic links followed.
+struct FileInfo {
+  // 0 when something is there; else the failure number a read would give: 2 (not found, but its directory
+  // is there: a new file), 3 (path not found), 5 (access denied), ...
+  int failure = failure::kFileNotFound;
+  bool regular = false;  // a regular file
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+FileInfo LookUp(std::string_view name);
+// Both name one existing file (the same device and inode), whatever names they were reached by.
+bool SameFile(const FileInfo& a, const FileInfo& b);
 
 // Reads the whole file at the resolved name into `out`, bytes as they are. Returns 0, or a failure number
 // (2 not found, 3 path not found, 5 access denied, 100 read error, 203 larger than kMaxFileBytes, ...). Only a

@@ -1,4 +1,5 @@
-// Every message the error box shows. The trailing blanks of some are part of the text.
+// Every message the error box shows, and the questions and notices of the file commands. The trailing blanks
+// of some messages are part of the text.
 #pragma once
 
 #include <string_view>
@@ -22,5 +23,12 @@ inline constexpr std::string_view kDocumentFull = "Document full";
 // The general trap: the failure number with one leading blank goes between the two.
 inline constexpr std::string_view kUndocumentedHead = "UNDOCUMENTED ERROR ";
 inline constexpr std::string_view kUndocumentedTail = " write to me! ";
+
+// Asked before a save replaces a file that exists and is not the document's own.
+inline constexpr std::string_view kOverwrite = "File exists. Overwrite? Y/N";
+// Asked before Load text discards a document with changes: Y saves them first, N discards them, ESC stays.
+inline constexpr std::string_view kSaveFirst = "Save changes first? Y/N, ESC cancels";
+// Row 2, after start-up with a document name that names no file yet.
+inline constexpr std::string_view kNewFile = "New file";
 
 }  // namespace tarvex::msg

@@ -43,6 +43,12 @@ struct Session {
   // without text (zero: an empty document then counts as unchanged) and no name.
   Fingerprint storedFingerprint;
   std::string storedName;
+  // The files a save may replace without a question: the one the document was last loaded from in full or
+  // saved to by Save text, and the one ASCII Save last wrote it to; empty for none.
+  std::string ownFile;
+  std::string ownPlainFile;
+  // The width of the short notice on row 2 that the next key takes away; 0 while none is shown.
+  int noticeWidth = 0;
 };
 
 // Every menu of the program; each remembers the item chosen or highlighted last.

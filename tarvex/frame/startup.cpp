@@ -24,12 +24,11 @@ namespace {
 constexpr std::string_view kBannerTitle = "Tarvex V2.3";
 constexpr std::string_view kPressAnyKey = "Press any key to continue";
 
+// The command tail without its leading blanks, in the case it was typed in: a new file is created with it, and
+// an existing one is found whatever its case.
 std::string LoadName(std::string_view tail) {
   size_t start = tail.find_first_not_of(' ');
-  std::string name(start == std::string_view::npos ? std::string_view() : tail.substr(start));
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return name;
+  return std::string(start == std::string_view::npos ? std::string_view() : tail.substr(start));
 }
 
 // Before each key: the line is filled up to the left margin, the cursor kept inside the margins.
@@ -80,7 +79,7 @@ void Startup(Program& p, std::string_view commandTail) {
   WaitForAnyKey(p);
 
   DrawScreen(p);
-  if (!p.session.loadName.empty() && p.modes.mode != kLineMode) LoadText(p, p.session.loadName);
+  if (!p.session.loadName.empty() && p.modes.mode != kLineMode) LoadStartDocument(p, p.session.loadName);
   Cursor& c = p.cursor;
   c.cursorCol = p.settings.leftMargin;
   c.cursorPos = ColumnToPosition(p.doc.lines[1], c.cursorCol);  // codes before the margin column are skipped
@@ -100,7 +99,9 @@ namespace {
   auto& screen = p.con.screen();
   ShowCursorAt(p, p.cursor.cursorRow, p.cursor.screenCol);
   screen.cursorShape = p.settings.insertMode ? console::CursorShape::Underline : console::CursorShape::Block;
-  DispatchKey(p, ReadKey(p, false));
+  const KeyEvent key = ReadKey(p, false);
+  ClearNotice(p);
+  DispatchKey(p, key);
 }
 
 // The turn, with an index or length error inside it turned into failure 201 for the general trap.

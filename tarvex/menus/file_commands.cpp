@@ -9,6 +9,7 @@
 #include "tarvex/core/effect_text.h"
 #include "tarvex/core/messages.h"
 #include "tarvex/editing/line_ops.h"
+#include "tarvex/screen/dialogs.h"
 #include "tarvex/screen/error_box.h"
 #include "tarvex/screen/screen_layout.h"
 
@@ -29,6 +30,17 @@ bool Save(Program& p, const std::string& name, bool plainText) {
         console::ReplaceFile(name, [&](console::ByteSink& out) { PutDocumentLines(out, lines, plainText); });
     if (failure != 0) throw console::Failure(failure);
   });
+}
+
+// A save under `name` replaces nothing of anyone else's: no regular file is there (a new name; whatever else
+// is there the save itself refuses), or it is the document's own file, however it is named.
+bool ReplacesNothingElse(const Program& p, const std::string& name) {
+  const console::FileInfo target = console::LookUp(name);
+  if (target.failure != 0 || !target.regular) return true;
+  for (const std::string* own : {&p.session.ownFile, &p.session.ownPlainFile}) {
+    if (!own->empty() && console::SameFile(target, console::LookUp(*own))) return true;
+  }
+  return false;
 }
 
 // The first `byte` in `bytes` at or after `from`, or bytes.size().
@@ -113,9 +125,12 @@ void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plain
 void LoadText(Program& p, const std::string& name) {
   AllocateDocument(p.doc, p.settings.capacity);
   CursorToDocumentStart(p);
+  // Until the file is read in full, no file is the document's own.
+  p.session.ownFile.clear();
+  p.session.ownPlainFile.clear();
 
   int stored = 0;
-  RunFileOperation(p, msg::kLoadFile, [&] {
+  const bool whole = RunFileOperation(p, msg::kLoadFile, [&] {
     std::string bytes;
     const int failure = console::ReadWholeFile(name, bytes);
     // What was read before a failure stays in the document. The document keeps the file's bytes and each line
@@ -139,15 +154,44 @@ void LoadText(Program& p, const std::string& name) {
   });
   p.doc.lineCount = std::max(stored, 1);
   NoteDocumentStored(p, name);
+  if (whole) p.session.ownFile = name;
   RefreshLine(p, true);
+}
+
+void LoadStartDocument(Program& p, const std::string& name) {
+  if (console::LookUp(name).failure != console::failure::kFileNotFound) {
+    LoadText(p, name);
+    return;
+  }
+  // A new file: the document is empty and has its name; nothing on disk is its own yet.
+  AllocateDocument(p.doc, p.settings.capacity);
+  CursorToDocumentStart(p);
+  p.session.ownFile.clear();
+  p.session.ownPlainFile.clear();
+  NoteDocumentStored(p, name);
+  RefreshLine(p, true);
+  ShowNotice(p, msg::kNewFile);
 }
 
 bool SaveText(Program& p, const std::string& name) {
   if (!Save(p, name, false)) return false;
   NoteDocumentStored(p, name);
+  p.session.ownFile = name;
   return true;
 }
 
-bool AsciiSave(Program& p, const std::string& name) { return Save(p, name, true); }
+bool AsciiSave(Program& p, const std::string& name) {
+  if (!Save(p, name, true)) return false;
+  p.session.ownPlainFile = name;
+  return true;
+}
+
+SaveOutcome SaveAsking(Program& p, const std::string& name, bool plainText) {
+  const EntryKind kind = plainText ? EntryKind::AsciiSave : EntryKind::SaveText;
+  if (!ReplacesNothingElse(p, name) && QuestionBox(p, kind, msg::kOverwrite) != Answer::Yes)
+    return SaveOutcome::Declined;
+  const bool saved = plainText ? AsciiSave(p, name) : SaveText(p, name);
+  return saved ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
 
 }  // namespace tarvex

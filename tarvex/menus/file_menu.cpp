@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "tarvex/core/changes.h"
 #include "tarvex/core/config.h"
 #include "tarvex/core/messages.h"
 #include "tarvex/menus/file_commands.h"
@@ -18,22 +19,49 @@ namespace {
 constexpr std::array<std::string_view, 3> kFileItems = {"Load text", "Save text", "ASCII Save "};
 constexpr MenuSpec kFileMenu{" File ", kFileItems, "LSA"};
 
-struct FileCommand {
-  EntryKind kind;
-  bool (*run)(Program&, const std::string&);
-};
+// Runs a command of the File menu under the name its box gave; false when nothing was done and the File menu
+// is to come back.
+using RunUnder = bool (*)(Program&, const std::string&);
 
 bool Load(Program& p, const std::string& name) {
   LoadText(p, name);
   return true;
 }
 
+bool Save(Program& p, const std::string& name) { return SaveAsking(p, name, false) != SaveOutcome::Declined; }
+bool Plain(Program& p, const std::string& name) { return SaveAsking(p, name, true) != SaveOutcome::Declined; }
+
+struct FileCommand {
+  EntryKind kind;
+  RunUnder run;
+  bool discardsTheDocument;
+};
+
 // Indexed by the File menu item.
 constexpr std::array<FileCommand, 3> kFileCommands = {{
-    {EntryKind::LoadText, Load},
-    {EntryKind::SaveText, SaveText},
-    {EntryKind::AsciiSave, AsciiSave},
+    {EntryKind::LoadText, Load, true},
+    {EntryKind::SaveText, Save, false},
+    {EntryKind::AsciiSave, Plain, false},
 }};
+static_assert(kFileCommands.size() == kFileItems.size());
+
+// Before a command that discards a document with changes: Y saves them under the current name (the Save box
+// asks for one when there is none), N lets them go, ESC keeps them. True when the command may go on: nothing
+// is lost either way, since a save that is declined or fails stops it.
+bool ChangesDealtWith(Program& p) {
+  if (!DocumentModified(p)) return true;
+  switch (QuestionBox(p, EntryKind::LoadText, msg::kSaveFirst)) {
+    case Answer::No: return true;
+    case Answer::Escape: return false;
+    case Answer::Yes: break;
+  }
+  if (p.session.loadName.empty()) {
+    EntryResult name = TextEntryBox(p, EntryKind::SaveText, "");
+    p.session.loadName = name.text;
+    if (name.cancelled) return false;
+  }
+  return SaveAsking(p, p.session.loadName, false) == SaveOutcome::Saved;
+}
 
 }  // namespace
 
@@ -51,10 +79,12 @@ void FileMenu(Program& p) {
       break;
     }
     const FileCommand& command = kFileCommands[static_cast<size_t>(choice - 1)];
+    // Asked before the name box: its result becomes the current name, which the changes are saved under.
+    if (command.discardsTheDocument && !ChangesDealtWith(p)) continue;
     EntryResult name = TextEntryBox(p, command.kind, p.session.loadName);
     p.session.loadName = name.text;
     if (name.cancelled) continue;  // the File menu again
-    command.run(p, name.text);
+    if (!command.run(p, name.text)) continue;
     break;
   }
   CloseBox(p, 8, 12, 37, 50);

@@ -68,7 +68,7 @@ void QuitDialogue(Program& p) {
     } else {
       EntryResult name = TextEntryBox(p, EntryKind::SaveText, p.session.loadName);
       p.session.loadName = name.text;
-      end = !name.cancelled && SaveText(p, name.text);
+      end = !name.cancelled && SaveAsking(p, name.text, false) == SaveOutcome::Saved;
     }
   } else if (answer == 'n') {
     end = !lineMode;

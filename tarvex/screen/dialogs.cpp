@@ -21,18 +21,25 @@ struct EntryCaption {
   bool fold;
 };
 
-// Indexed by EntryKind - 1.
+// Indexed by EntryKind - 1. Document names keep the case they are typed in: a new file is created with it, and
+// an existing one is found whatever its case.
 constexpr std::array<EntryCaption, 7> kEntryCaptions = {{
-    {" Load Text ", true},
-    {" Save Text ", true},
+    {" Load Text ", false},
+    {" Save Text ", false},
     {" Print Macro ", true},
     {" Search Text ", false},
     {" Replace Text ", false},
     {" Config File ", true},
-    {" ASCII Save ", true},
+    {" ASCII Save ", false},
 }};
 
+constexpr int kEntryTop = 17, kEntryBottom = 19, kEntryLeft = 5, kEntryRight = 75;
 constexpr int kEntryMaxLength = 65;
+// Where a notice stands on row 2: right of "Block On" (columns 15 to 22), left of the question of a code's
+// deletion (from column 50).
+constexpr int kNoticeRow = 2, kNoticeColumn = 24, kNoticeWidth = 25;
+// A key a question does not take.
+constexpr int kRefusalHz = 1000, kRefusalMs = 55;
 constexpr int kValueMaxLength = 3;
 
 }  // namespace
@@ -88,11 +95,47 @@ EntryResult EditField(Program& p, bool foldLetters, std::string text, int column
 
 EntryResult TextEntryBox(Program& p, EntryKind kind, std::string text) {
   const EntryCaption& entry = kEntryCaptions[static_cast<size_t>(kind) - 1];
-  DrawBox(p, 17, 19, 5, 75, Colours::Dialog);
-  Write(p, 17, 7, entry.caption);
-  EntryResult result = EditField(p, entry.fold, std::move(text), 7, 18, false, kEntryMaxLength);
-  CloseBox(p, 17, 19, 5, 75);
+  DrawBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight, Colours::Dialog);
+  Write(p, kEntryTop, kEntryLeft + 2, entry.caption);
+  EntryResult result =
+      EditField(p, entry.fold, std::move(text), kEntryLeft + 2, kEntryTop + 1, false, kEntryMaxLength);
+  CloseBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight);
   return result;
+}
+
+Answer QuestionBox(Program& p, EntryKind kind, std::string_view question) {
+  DrawBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight, Colours::Dialog);
+  Write(p, kEntryTop, kEntryLeft + 2, kEntryCaptions[static_cast<size_t>(kind) - 1].caption);
+  Write(p, kEntryTop + 1, kEntryLeft + 2, question);
+  Answer answer;
+  while (true) {
+    const KeyEvent key = ReadKey(p, true);
+    if (key.control && key.code == kEscape) {
+      answer = Answer::Escape;
+      break;
+    }
+    if (!key.extended && !key.control && (key.code == 'Y' || key.code == 'N')) {
+      answer = key.code == 'Y' ? Answer::Yes : Answer::No;
+      break;
+    }
+    if (!p.settings.noBeep) p.con.Tone(kRefusalHz, kRefusalMs);
+  }
+  CloseBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight);
+  return answer;
+}
+
+void ShowNotice(Program& p, std::string_view text) {
+  ClearNotice(p);
+  SetColours(p, Colours::Normal);
+  const std::string_view shown = text.substr(0, kNoticeWidth);
+  Write(p, kNoticeRow, kNoticeColumn, shown);
+  p.session.noticeWidth = static_cast<int>(shown.size());
+}
+
+void TakeNoticeAway(Program& p) {
+  SetColours(p, Colours::Normal);
+  Write(p, kNoticeRow, kNoticeColumn, std::string(static_cast<size_t>(p.session.noticeWidth), ' '));
+  p.session.noticeWidth = 0;
 }
 
 EntryResult ValueEntry(Program& p, int boxTop, int boxLeft, std::string_view rangeText, std::string text) {

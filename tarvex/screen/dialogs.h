@@ -30,6 +30,17 @@ EntryResult EditField(Program& p, bool foldLetters, std::string text, int column
 EntryResult TextEntryBox(Program& p, EntryKind kind, std::string text);
 // A three-digit value field inside a box that the caller has drawn at (top, left).
 EntryResult ValueEntry(Program& p, int boxTop, int boxLeft, std::string_view rangeText, std::string text);
+enum class Answer { Yes, No, Escape };
+// A question in the place of the text-entry box, with the caption of its kind: Y or y is Yes, N or n is No,
+// ESC is Escape; any other key beeps (unless NOBEP) and the question stays.
+Answer QuestionBox(Program& p, EntryKind kind, std::string_view question);
+// A short notice on row 2, in the normal colours, that the next key takes away (ClearNotice).
+void ShowNotice(Program& p, std::string_view text);
+// Takes the notice away; nothing when none is shown (the main loop calls it with every key).
+void TakeNoticeAway(Program& p);
+inline void ClearNotice(Program& p) {
+  if (p.session.noticeWidth != 0) TakeNoticeAway(p);
+}
 // Built-in texts, one per row from (firstRow, column), in the current colours.
 void ShowHelpLines(Program& p, int firstRow, int column, const std::vector<std::string_view>& texts);
 // Discards keys until ESC.

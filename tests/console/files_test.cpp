@@ -134,6 +134,65 @@ TEST_F(FilesTest, ResolvePathWorksOnRelativeNames) {
   EXPECT_EQ(c, "LETTER.TXT");
 }
 
+// ---- LookUp and SameFile ----
+
+TEST_F(FilesTest, LookUpTellsANewNameFromAMissingDirectoryAndFindsFilesInAnyCase) {
+  fs::create_directories(P("Docs"));
+  Put(P("Docs/Letter.txt"), "x");
+  ASSERT_EQ(symlink("Letter.txt", P("Docs/link").c_str()), 0);
+  ASSERT_EQ(symlink("gone", P("Docs/dangling").c_str()), 0);
+  struct Case {
+    std::string name;
+    int failure;
+    bool regular;
+  };
+  const Case cases[] = {
+      {P("Docs/Letter.txt"), 0, true},
+      {P("DOCS/LETTER.TXT"), 0, true},
+      {P("docs\\letter.txt"), 0, true},
+      {P("Docs/link"), 0, true},
+      {P("Docs"), 0, false},
+      {P("Docs/new.txt"), failure::kFileNotFound, false},
+      {P("Docs/dangling"), failure::kFileNotFound, false},  // saving creates the file it names
+      {P("nodir/new.txt"), failure::kPathNotFound, false},
+      {P("Docs/Letter.txt/below"), failure::kPathNotFound, false},
+      {"", failure::kFileNotFound, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("name '" + c.name + "'");
+    const FileInfo info = LookUp(c.name);
+    EXPECT_EQ(info.failure, c.failure);
+    EXPECT_EQ(info.regular, c.regular);
+  }
+}
+
+TEST_F(FilesTest, SameFileIsOneDeviceAndInodeWhateverTheName) {
+  fs::create_directories(P("Docs"));
+  Put(P("Docs/Letter.txt"), "x");
+  Put(P("Docs/other.txt"), "x");
+  ASSERT_EQ(symlink("Letter.txt", P("Docs/link").c_str()), 0);
+  ASSERT_EQ(link(P("Docs/Letter.txt").c_str(), P("hard").c_str()), 0);
+  const std::string letter = P("Docs/Letter.txt");
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {letter, letter, true},
+      {letter, P("DOCS/letter.TXT"), true},
+      {letter, P("Docs/./../Docs/Letter.txt"), true},
+      {letter, P("Docs/link"), true},
+      {letter, P("hard"), true},
+      {letter, P("Docs/other.txt"), false},
+      {P("Docs/new.txt"), P("Docs/new.txt"), false},  // nothing there is no file
+      {letter, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a + " and " + c.b);
+    EXPECT_EQ(SameFile(LookUp(c.a), LookUp(c.b)), c.same);
+  }
+}
+
 // ---- ReadWholeFile ----
 
 TEST_F(FilesTest, ReadWholeFileIsByteExact) {

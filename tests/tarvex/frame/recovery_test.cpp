@@ -38,11 +38,15 @@ std::set<std::string> Listing(const std::string& dir) {
 }
 
 // Screen mode, left margin 5 (every line the cursor visits is padded with margin blanks), the document
-// loaded from the command line as a user starts it: its name upper-cased and found case-insensitively.
+// loaded from the command line as a user may start it: its name typed in capitals and found case-insensitively.
 struct Loaded {
   explicit Loaded(std::string_view config = "LEFMG= 5\r\n") : h(config, {{"HOME", home.path()}}) {
     path = h.dir.Write("doc.txt", kDocument);
-    h.Start("Space", path);
+    h.Start("Space", Upper(path));
+  }
+  static std::string Upper(std::string name) {
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return name;
   }
   bool Modified() const { return tarvex::DocumentModified(h.p); }
 
@@ -208,12 +212,8 @@ TEST(RecoveryFile, BesideTheDocumentByteForByteAndNeverOverAnExistingFile) {
   f.h.Type("X");
   const std::string expected = "caf\x82X\r\ntwo\x14\x05\x14 bold\r\n\r\nlast\r\n";
   ASSERT_EQ(tarvex::RecoveryBytes(f.h.p), expected);
-  // The name was upper-cased from the command line; the file beside it has the name found on disk.
-  ASSERT_EQ(f.h.session.storedName, [&] {
-    std::string upper = f.path;
-    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return upper;
-  }());
+  // The name was typed in capitals on the command line; the file beside it has the name found on disk.
+  ASSERT_EQ(f.h.session.storedName, Loaded::Upper(f.path));
 
   // A dangling symlink takes the first name: it is neither followed nor replaced.
   ASSERT_EQ(symlink(f.h.dir.File("elsewhere").c_str(), f.h.dir.File("doc.txt.SAV").c_str()), 0);

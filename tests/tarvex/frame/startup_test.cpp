@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "console/screen.h"
 #include "tarvex/screen/modes.h"
 #include "tests/tarvex/harness.h"
@@ -108,10 +110,10 @@ TEST(Startup, WithoutVarnTheConfigurationIsReadFromTheCurrentDirectory) {
   EXPECT_EQ(h.modes.mode, kFileMode);
 }
 
-TEST(Startup, CommandTailBecomesTheUpperCasedLoadName) {
+TEST(Startup, CommandTailBecomesTheLoadNameAsTyped) {
   Harness h;
   h.Start("Space", "  letter.txt");
-  EXPECT_EQ(h.session.loadName, "LETTER.TXT");
+  EXPECT_EQ(h.session.loadName, "letter.txt");
 }
 
 TEST(Startup, ConfiguredLeftMarginPlacesTheCursorAndPadsTheLine) {
@@ -257,12 +259,13 @@ TEST(Startup, TheCommandLineFileIsLoadedUnlessInLineMode) {
   typed.Run("Enter");
   ASSERT_TRUE(typed.session.quit);
 
-  // The save box folds the name, so the new file is LETTER.TXT; the command line finds it in any case.
-  const std::string saved = typed.dir.Read("LETTER.TXT");
+  // The new file has the name as typed; the command line finds it whatever the case.
+  const std::string saved = typed.dir.Read("letter.txt");
   EXPECT_EQ(saved, "Dear Sir,\r\na second line.\r\n");
+  EXPECT_FALSE(std::filesystem::exists(typed.dir.File("LETTER.TXT")));
   Harness again("SMODE= 3\r\n");
   again.dir.Write("letter.txt", saved);
-  again.Start("Space", again.dir.File("letter.txt"));
+  again.Start("Space", again.dir.File("LETTER.TXT"));
   EXPECT_EQ(again.doc.lineCount, 2);
   EXPECT_EQ(again.doc.lines[1], "Dear Sir,");
   EXPECT_EQ(again.doc.lines[2], "a second line.");
@@ -274,6 +277,44 @@ TEST(Startup, TheCommandLineFileIsLoadedUnlessInLineMode) {
   line.Start("Space", line.dir.File("letter.txt"));
   EXPECT_EQ(line.doc.lines[7], "");
   EXPECT_EQ(line.doc.lines[1], "");
+}
+
+}  // namespace
+}  // namespace tarvex_test
+
+namespace tarvex_test {
+namespace {
+
+TEST(Startup, ACommandLineNameOfNoFileStartsANewDocumentOfThatName) {
+  Harness h("SMODE= 3\r\nLEFMG= 3\r\n");
+  const std::string name = h.dir.File("New Letter.txt");
+  h.Start("Space", name);
+  EXPECT_TRUE(h.con.tones.empty()) << "no error box";
+  EXPECT_EQ(h.Text(19, 24, 26), std::string(26, ' '));
+  EXPECT_EQ(h.Text(2, 24, 8), "New file");
+  EXPECT_EQ(h.Attr(2, 24), kNormal);
+  EXPECT_EQ(h.session.loadName, name);
+  EXPECT_EQ(h.doc.lineCount, 1);
+  EXPECT_EQ(h.doc.lines[1], "  ");
+  EXPECT_EQ(h.con.screen().cursorCol, 4);
+
+  h.Type("D");  // the next key takes the notice away
+  EXPECT_EQ(h.Text(2, 24, 8), std::string(8, ' '));
+  EXPECT_EQ(h.Text(4, 2, 3), "  D");
+  h.Run("Esc O F S Enter");
+  EXPECT_TRUE(h.con.tones.empty()) << "no question: the file is new";
+  EXPECT_EQ(h.dir.Read("New Letter.txt"), "  D\r\n");
+  EXPECT_FALSE(std::filesystem::exists(h.dir.File("NEW LETTER.TXT")));
+}
+
+TEST(Startup, ANewNameInADirectoryThatIsNotThereStillGivesTheLoadMessage) {
+  Harness h("SMODE= 3\r\n");
+  h.Start("Space", h.dir.File("no-such-dir/new.txt"));
+  EXPECT_EQ(h.Text(19, 24, 26), "Error trying to load file ");
+  EXPECT_EQ(h.Text(2, 24, 8), std::string(8, ' '));
+  Harness line("SMODE= 1\r\n");
+  line.Start("Space", line.dir.File("new.txt"));  // Line mode loads nothing
+  EXPECT_EQ(line.Text(2, 24, 8), std::string(8, ' '));
 }
 
 }  // namespace

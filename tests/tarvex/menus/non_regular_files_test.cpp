@@ -95,7 +95,7 @@ TEST(SpecialFiles, FileMenuRefusesAFifoToLoadOrSaveAndKeepsEditing) {
               struct stat st {};
               if (lstat(fifo.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return 3;
 
-              h.con.Keys("Esc O F L");
+              h.con.Keys("Esc O F L N");  // the changes are let go
               EnterName(h, fifo);
               h.Run("");
               if (!BoxShows(h, kLoadMessage)) return 4;

@@ -102,9 +102,10 @@ TEST(TextEntryBox, EachKindHasItsCaptionAndFolding) {
     std::string_view caption;
     std::string_view text;
   } cases[] = {
-      {EntryKind::LoadText, " Load Text ", "AB.TXT"},     {EntryKind::SaveText, " Save Text ", "AB.TXT"},
+      {EntryKind::LoadText, " Load Text ", "ab.txt"},     {EntryKind::SaveText, " Save Text ", "ab.txt"},
       {EntryKind::PrintMacro, " Print Macro ", "AB.TXT"}, {EntryKind::SearchText, " Search Text ", "ab.txt"},
       {EntryKind::ReplaceText, " Replace Text ", "ab.txt"}, {EntryKind::ConfigFile, " Config File ", "AB.TXT"},
+      {EntryKind::AsciiSave, " ASCII Save ", "ab.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.caption));
@@ -130,7 +131,7 @@ TEST(TextEntryBox, EscReturnsThePartlyTypedTextWithTheCancelledFlag) {
   h.Start();
   h.con.Keys("Bksp b Esc");
   tarvex::EntryResult r = tarvex::TextEntryBox(h.p, EntryKind::LoadText, "A.TXT");
-  EXPECT_EQ(r.text, "A.TXB");
+  EXPECT_EQ(r.text, "A.TXb");
   EXPECT_TRUE(r.cancelled);
 }
 

@@ -251,8 +251,8 @@ TEST(Quit, SavingThenEndingAndAFailedSaveThatDoesNotEnd) {
   h.Start();
   h.Type("a letter");
   h.con.Keys("Esc Q y");
-  h.con.Text(h.dir.File("letter.txt"));  // the box folds it to upper case; the file is found all the same
-  h.Run("Enter");
+  h.con.Text(h.dir.File("LETTER.TXT"));  // found whatever its case; another file than the document's own
+  h.Run("Enter y");  // Y to the overwrite question
   EXPECT_TRUE(h.session.quit);
   EXPECT_EQ(h.dir.Read("letter.txt"), "a letter\r\n");
 
