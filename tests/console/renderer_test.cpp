@@ -56,16 +56,17 @@ std::string Printable(std::string_view bytes) {
 
 // A renderer and its terminal side by side: every frame is fed to the emulator and checked.
 struct Rig {
-  explicit Rig(RenderOptions opts = {}, int terminalRows = Screen::kRows)
-      : options(opts), term(terminalRows), renderer(opts), rows(terminalRows) {
+  explicit Rig(RenderOptions opts = {}, int terminalRows = Screen::kRows, int terminalCols = Screen::kCols)
+      : options(opts), term(terminalRows, terminalCols), renderer(opts), rows(terminalRows) {
     renderer.SetTerminalRows(terminalRows);
+    renderer.SetTerminalColumns(terminalCols);
   }
   // The frame for `screen`; fails the test when the terminal then shows anything else. The screen's marks
   // are cleared afterwards, as the terminal backend does: the next frame compares only rows written since.
   std::string Show(Screen& screen) {
     std::string frame = renderer.Frame(screen);
     screen.ClearChangedRows();
-    EXPECT_EQ(term.FeedWatchingErases(frame), "") << Printable(frame);
+    EXPECT_EQ(term.FeedWatchingErases(frame, options.backColourErase), "") << Printable(frame);
     const std::string foreign = FirstForeignKind(frame, options.linuxConsole);
     EXPECT_EQ(foreign, "") << Printable(frame);
     const std::string diff = term.Difference(screen, std::min(rows, Screen::kRows), options.eightColours,
@@ -216,20 +217,25 @@ TEST(Renderer, LongRandomEditingKeepsTheTerminalShowingTheModel) {
     const char* what;
     RenderOptions options;
     int terminalRows;
+    int terminalCols;
     int frames;
   };
   const Case cases[] = {
-      {"xterm-256color", {false, false}, 25, 2500},
-      {"TERM=linux", {true, true}, 25, 2500},
-      {"xterm-256color, 24 rows", {false, false}, 24, 600},
-      {"TERM=linux, 24 rows", {true, true}, 24, 600},
-      {"xterm-256color, 30 rows", {false, false}, 30, 600},
+      {"xterm-256color", {false, false}, 25, 80, 2500},
+      {"TERM=linux", {true, true}, 25, 80, 2500},
+      {"xterm-256color, 24 rows", {false, false}, 24, 80, 600},
+      {"TERM=linux, 24 rows", {true, true}, 24, 80, 600},
+      {"xterm-256color, 30 rows", {false, false}, 30, 80, 600},
+      {"TERM=screen: no back-colour erase", {false, false, false}, 25, 80, 2500},
+      {"TERM=screen, 24 rows", {false, false, false}, 24, 80, 600},
+      {"xterm-256color, 132 x 43", {false, false}, 43, 132, 1500},
+      {"TERM=screen, 100 x 24", {false, false, false}, 24, 100, 1500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Lcg rng{static_cast<uint32_t>(c.terminalRows * 7 + c.options.eightColours)};
+    Lcg rng{static_cast<uint32_t>(c.terminalRows * 7 + c.options.eightColours + c.terminalCols)};
     Screen screen = FramedScreen(rng);
-    Rig rig(c.options, c.terminalRows);
+    Rig rig(c.options, c.terminalRows, c.terminalCols);
     rig.Show(screen);
     for (int frame = 1; frame <= c.frames && !testing::Test::HasFailure(); ++frame) {
       SCOPED_TRACE("frame " + std::to_string(frame));
