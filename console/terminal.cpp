@@ -497,15 +497,23 @@ std::string SmallTerminalNotice(int cols, int rows) {
   const std::string parts[] = {"Terminal too small:", std::to_string(cols) + " x " + std::to_string(rows) + ";",
                                "needs " + std::to_string(Screen::kCols) + " x " + std::to_string(Screen::kRows - 1) + "."};
   const auto width = static_cast<size_t>(std::max(cols, 1));
-  std::vector<std::string> lines;
-  for (const std::string& part : parts) {
-    if (!lines.empty() && lines.back().size() + 1 + part.size() <= width) {
-      lines.back() += " " + part;
-    } else {
-      lines.push_back(part.substr(0, width));
+  const auto height = static_cast<size_t>(std::max(rows, 1));
+  // The parts from `first` on, as many to a line as fit.
+  auto pack = [&](size_t first) {
+    std::vector<std::string> lines;
+    for (size_t i = first; i < std::size(parts); ++i) {
+      if (!lines.empty() && lines.back().size() + 1 + parts[i].size() <= width) {
+        lines.back() += " " + parts[i];
+      } else {
+        lines.push_back(parts[i].substr(0, width));
+      }
     }
-  }
-  if (static_cast<int>(lines.size()) > rows) lines.resize(static_cast<size_t>(std::max(rows, 1)));
+    return lines;
+  };
+  // Where the rows are too few, the sizes matter more than the heading.
+  std::vector<std::string> lines = pack(0);
+  if (lines.size() > height) lines = pack(1);
+  if (lines.size() > height) lines.resize(height);
   std::string text;
   for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
   return text;
