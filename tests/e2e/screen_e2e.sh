@@ -42,7 +42,18 @@ while (my $line = <STDIN>) {
   }
 }
 PERL
-capture() { pane -e -N | perl "$work/cells.pl" > "$work/cells"; }
+# Captures once the pane has stopped changing (two captures 50 ms apart agree): GNU screen passes a frame on
+# in pieces.
+capture() {
+  local before="" now
+  for _ in $(seq 1 100); do
+    now=$(pane -e -N)
+    [ "$now" = "$before" ] && break
+    before=$now
+    sleep 0.05
+  done
+  printf '%s\n' "$now" | perl "$work/cells.pl" > "$work/cells"
+}
 
 # expect_background WHAT ROW FROM TO: the cells FROM..TO of ROW all have one background, not the default.
 expect_background() {
