@@ -115,13 +115,14 @@ Recording Record(std::string_view config, bool shortLine, const std::vector<Step
   return rec;
 }
 
-void RenderFrames(benchmark::State& state, const Recording& rec, console::RenderOptions options) {
+void RenderFrames(benchmark::State& state, const Recording& rec, console::RenderOptions options, int cols) {
   int64_t counted = 0;
   int64_t bytes = 0;
   size_t maxKey = 0;
   for (bool c : rec.counted) counted += c ? 1 : 0;
   for (auto _ : state) {
     console::Renderer renderer(options);
+    renderer.SetTerminalColumns(cols);
     renderer.Frame(rec.frames[0]);
     bytes = 0;
     maxKey = 0;
@@ -203,13 +204,26 @@ const Scenario kScenarios[] = {
     {"delete_inside_line", kInsert, false, DeleteInside},
 };
 
+// The terminals: xterm and the Linux VT (back-colour erase), GNU screen and tmux (none), and a wide xterm.
+struct TerminalKind {
+  const char* name;
+  console::RenderOptions options;
+  int cols;
+};
+const TerminalKind kTerminals[] = {
+    {"xterm", {false, false, true}, 80},
+    {"linux", {true, true, true}, 80},
+    {"screen", {false, false, false}, 80},
+    {"xterm_132", {false, false, true}, 132},
+};
+
 void RegisterAll() {
   for (const Scenario& s : kScenarios) {
-    for (bool vt : {false, true}) {
-      const std::string name = std::string("BM_Render/") + s.name + (vt ? "/linux" : "/xterm");
-      benchmark::RegisterBenchmark(name.c_str(), [&s, vt](benchmark::State& state) {
+    for (const TerminalKind& t : kTerminals) {
+      const std::string name = std::string("BM_Render/") + s.name + "/" + t.name;
+      benchmark::RegisterBenchmark(name.c_str(), [&s, &t](benchmark::State& state) {
         const Recording rec = Record(s.config, s.shortLine, s.steps());
-        RenderFrames(state, rec, console::RenderOptions{vt, vt});
+        RenderFrames(state, rec, t.options, t.cols);
       })->Unit(benchmark::kMicrosecond);
     }
   }

@@ -1,5 +1,6 @@
 #include "console/keys.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "console/cp437.h"
@@ -409,15 +410,17 @@ KeyDecoder::KeyDecoder(DecoderOptions options) : options_(options) {}
   // intermediate bytes (a parameter byte after them ends it). It decodes as the whole would.
   if (pending_.size() > kMaxSequence) pending_.erase(kMaxSequence - 1, pending_.size() - kMaxSequence);
   if (pending_.empty()) {
-    pendingSince_ = -1;
-  } else if (pos >= oldSize) {
-    pendingSince_ = nowMs;  // what is left began in these bytes
+    pendingSince_ = lastByteAt_ = -1;
+    return;
   }
+  if (pos >= oldSize) pendingSince_ = nowMs;  // what is left began in these bytes
+  lastByteAt_ = nowMs;
 }
 
 [[gnu::hot]] int64_t KeyDecoder::Deadline() const {
   if (pending_.empty()) return -1;
-  return pendingSince_ + (options_.escDelayMs > 0 ? options_.escDelayMs : 0);
+  const int64_t delay = options_.escDelayMs > 0 ? options_.escDelayMs : 0;
+  return std::min(lastByteAt_ + delay, pendingSince_ + std::max<int64_t>(delay, kMostPendingMs));
 }
 
 void KeyDecoder::Expire(int64_t nowMs, std::vector<Key>& out) {
@@ -426,7 +429,7 @@ void KeyDecoder::Expire(int64_t nowMs, std::vector<Key>& out) {
   size_t pos = 0;
   while (pos < all.size()) pos += DecodeFront(all.substr(pos), true, options_, out);
   pending_.clear();
-  pendingSince_ = -1;
+  pendingSince_ = lastByteAt_ = -1;
 }
 
 uint8_t ShiftFlagsOf(Key key) {

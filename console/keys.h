@@ -62,9 +62,14 @@ struct DecoderOptions {
 };
 
 // Turns the bytes a terminal sends into Keys. A pure function of the bytes and of the times they came at:
-// partial escape sequences and partial UTF-8 are kept until more bytes or the ESC delay decide them.
+// partial escape sequences and partial UTF-8 are kept until more bytes or the ESC delay decide them. The
+// delay counts from the last byte that came, so that a sequence that a slow link delivers a byte at a time
+// is still one key; a sequence that is still unfinished kMostPendingMs after its first byte is decided then,
+// so that nothing can hold the decoder.
 class KeyDecoder {
  public:
+  static constexpr int kMostPendingMs = 1000;
+
   explicit KeyDecoder(DecoderOptions options = {});
 
   // The bytes that arrived at `nowMs`; every key they complete is appended to `out`.
@@ -78,7 +83,8 @@ class KeyDecoder {
  private:
   DecoderOptions options_;
   std::string pending_;
-  int64_t pendingSince_ = -1;
+  int64_t pendingSince_ = -1;  // when the first pending byte came
+  int64_t lastByteAt_ = -1;    // when the last one came
 };
 
 }  // namespace console

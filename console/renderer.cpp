@@ -181,6 +181,8 @@ class Renderer::Painter {
   void Reach(int row, int col, const Cell* want);
   // The pen for operations that leave blanks behind: known, and without blink.
   void ErasePen(uint8_t preferred);
+  // The terminal's default colours (SGR 0), for operations whose blanks are written afterwards.
+  void DefaultPen();
   void PaintCells(int row, const Cell* want, Cell* have, bool known);
   // Inserts (by > 0) or deletes (by < 0) characters at `col`, as ICH and DCH do.
   void ShiftCells(int row, int col, int by, const Cell* want, Cell* have);
@@ -370,21 +372,29 @@ void Renderer::Painter::ErasePen(uint8_t preferred) {
   }
 }
 
+void Renderer::Painter::DefaultPen() {
+  if (t_.penAttr < 0) return;
+  out_ += "\x1b[m";
+  t_.sgr = Sgr{};
+  t_.penAttr = -1;
+}
+
 [[gnu::hot]] void Renderer::Painter::PaintCells(int row, const Cell* want, Cell* have, bool known) {
   auto differs = [&](int c) { return !known || !(want[c - 1] == have[c - 1]); };
   for (int col = known ? NextDifference(want, have, 1) : 1; col <= kCols;
        col = known ? NextDifference(want, have, col) : col) {
     const Cell& w = want[col - 1];
     // A run of blanks in colours without blink may be erased in the pen of those blanks.
-    if (w.ch == ' ' && !Blinks(w.attr)) {
+    if (w.ch == ' ' && !Blinks(w.attr) && r_.erasesInPen_) {
       int end = col;
       while (end < kCols && want[end] == w) ++end;
       int last = col;
       for (int c = col; c <= end; ++c)
         if (differs(c)) last = c;
       const int writeCost = last - col + 1;
+      const bool tail = end == kCols && r_.linesInPen_;
       int eraseCost = 3;
-      if (end < kCols) {
+      if (!tail) {
         // ECH leaves the cursor at the start of the run, further from what follows.
         eraseCost = CsiLength(end - col + 1);
         int next = end + 1;
@@ -394,7 +404,7 @@ void Renderer::Painter::ErasePen(uint8_t preferred) {
       if (eraseCost < writeCost) {
         Reach(row, col, want);
         SetPen(w.attr);
-        if (end == kCols) {
+        if (tail) {
           out_ += "\x1b[K";
         } else {
           AppendCsi(out_, end - col + 1, 'X');
@@ -412,18 +422,29 @@ void Renderer::Painter::ErasePen(uint8_t preferred) {
 }
 
 [[gnu::hot]] void Renderer::Painter::ShiftCells(int row, int col, int by, const Cell* want, Cell* have) {
-  ErasePen(want[col - 1].attr);
+  const bool inPen = r_.linesInPen_;
+  if (inPen) {
+    ErasePen(want[col - 1].attr);
+  } else {
+    DefaultPen();
+  }
   MoveTo(row, col);
-  const Cell blank{' ', static_cast<uint8_t>(t_.penAttr)};
   const int n = std::abs(by);
+  // The cells left blank: from `col` for an insertion, at the end of the row for a deletion (on a wider
+  // terminal they come from beyond the model, where everything is the default blank).
+  const int blankFrom = by > 0 ? col : kCols - n + 1;
   if (by > 0) {
     AppendCsi(out_, n, '@');
     std::memmove(have + col - 1 + n, have + col - 1, sizeof(Cell) * static_cast<size_t>(kCols - (col - 1) - n));
-    std::fill(have + col - 1, have + col - 1 + n, blank);
   } else {
     AppendCsi(out_, n, 'P');
     std::memmove(have + col - 1, have + col - 1 + n, sizeof(Cell) * static_cast<size_t>(kCols - (col - 1) - n));
-    std::fill(have + kCols - n, have + kCols, blank);
+  }
+  for (int c = blankFrom; c < blankFrom + n; ++c) {
+    // A blank in the default colours equals no cell of the model: it is taken as anything but the cell
+    // wanted there, so that it is written.
+    const Cell& w = want[c - 1];
+    have[c - 1] = inPen ? Cell{' ', static_cast<uint8_t>(t_.penAttr)} : Cell{static_cast<uint8_t>(w.ch ^ 1), w.attr};
   }
 }
 
@@ -458,7 +479,11 @@ void Renderer::Painter::ErasePen(uint8_t preferred) {
 }
 
 void Renderer::Painter::ScrollRegion(int top, int bottom, int by, int rows, uint8_t blankAttr) {
-  ErasePen(blankAttr);
+  if (r_.linesInPen_) {
+    ErasePen(blankAttr);
+  } else {
+    DefaultPen();
+  }
   const int n = std::abs(by);
   const bool down = by > 0;
   // Inside a region set with DECSTBM (which homes the cursor, as its reset does): IL or DL at its top row,
@@ -507,6 +532,7 @@ void Renderer::Painter::ScrollRegion(int top, int bottom, int by, int rows, uint
 // Renderer
 
 Renderer::Renderer(RenderOptions options) : options_(options) {
+  SetBlanking();
   for (int ch = 0; ch < 256; ++ch) {
     char32_t cp = Cp437ToUnicode(static_cast<uint8_t>(ch));
     // Never a control character: those would move the terminal's cursor.
@@ -526,6 +552,20 @@ void Renderer::SetTerminalRows(int rows) {
     rows_ = rows;
     valid_ = false;
   }
+}
+
+void Renderer::SetTerminalColumns(int cols) {
+  if (cols != cols_) {
+    cols_ = cols;
+    valid_ = false;
+    SetBlanking();
+  }
+}
+
+void Renderer::SetBlanking() {
+  erasesInPen_ = options_.backColourErase;
+  linesInPen_ = options_.backColourErase && cols_ == kCols;
+  insertsChars_ = cols_ == kCols;
 }
 
 [[gnu::hot]] Renderer::Sgr Renderer::SgrFor(uint8_t attr) const {
@@ -639,8 +679,10 @@ int BlankRowEstimate(const Cell* want) {
       for (int r = a; r <= b; ++r)
         if (dirty[r - 1]) gain += RepaintEstimate(RowOf(next, r), shown_[r - 1].data(), known_[r - 1]);
       const int emptyFrom = k > 0 ? top : b + 1;
+      if (!linesInPen_) gain -= 11;  // the default pen, and the pen of the rows again
       for (int r = emptyFrom; r < emptyFrom + std::abs(k); ++r) {
-        gain -= BlankRowEstimate(RowOf(next, r));
+        // Rows left blank in the default colours are written whole.
+        gain -= linesInPen_ ? BlankRowEstimate(RowOf(next, r)) : 6 + kCols;
         if (dirty[r - 1]) gain += RepaintEstimate(RowOf(next, r), shown_[r - 1].data(), known_[r - 1]);
       }
       if (gain > bestGain && bottom > top) {
@@ -657,6 +699,8 @@ void Renderer::ApplyScroll(const Scroll& scroll, const Screen& next, PaintState&
   const int n = std::abs(scroll.by);
   const int emptyFrom = scroll.by > 0 ? scroll.top : scroll.bottom - n + 1;
   Painter(*this, out, state).ScrollRegion(scroll.top, scroll.bottom, scroll.by, rows_, RowOf(next, emptyFrom)[0].attr);
+  // Blanks in the default colours show no row of the model: such rows are painted whole.
+  const bool inPen = state.term.penAttr >= 0;
   const Cell blank{' ', static_cast<uint8_t>(state.term.penAttr)};
   if (scroll.by > 0) {
     for (int r = scroll.bottom; r >= scroll.top + n; --r) {
@@ -672,8 +716,9 @@ void Renderer::ApplyScroll(const Scroll& scroll, const Screen& next, PaintState&
     }
   }
   for (int r = emptyFrom; r < emptyFrom + n; ++r) {
+    known_[r - 1] = inPen;
+    if (!inPen) continue;
     shown_[r - 1].fill(blank);
-    known_[r - 1] = true;
     shownHash_[r - 1] = RowHash(shown_[r - 1].data());
   }
 }
@@ -764,7 +809,13 @@ void Renderer::ApplyScroll(const Scroll& scroll, const Screen& next, PaintState&
 
   RowShifts shifts{};
   for (int r = 1; r <= rows; ++r)
-    if (dirty[r - 1] && known_[r - 1]) shifts[r - 1] = FindRowShift(RowOf(next, r), shown_[r - 1].data());
+    if (dirty[r - 1] && known_[r - 1]) {
+      RowShift& shift = shifts[r - 1];
+      shift = FindRowShift(RowOf(next, r), shown_[r - 1].data());
+      if (shift.by > 0 && !insertsChars_) shift = RowShift{};
+      // With the default pen the blanks are written again: whether that pays is found by painting both ways.
+      if (!linesInPen_) shift.sure = false;
+    }
 
   // The rows in more than one order when that may pay; the shortest goes out.
   const bool cursorOn = CursorOn(next, rows);

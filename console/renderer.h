@@ -11,8 +11,9 @@
 namespace console {
 
 struct RenderOptions {
-  bool eightColours = false;  // bright foregrounds as bold (TERM=linux and other 8-colour terminals)
-  bool linuxConsole = false;  // cursor shape by the Linux VT's CSI ? n c instead of DECSCUSR
+  bool eightColours = false;     // bright foregrounds as bold (TERM=linux and other 8-colour terminals)
+  bool linuxConsole = false;     // cursor shape by the Linux VT's CSI ? n c instead of DECSCUSR
+  bool backColourErase = true;   // cells the terminal blanks take the pen's background (terminfo bce)
 };
 
 // Only what differs from what the terminal shows is written, with the terminal's own editing operations
@@ -22,6 +23,13 @@ struct RenderOptions {
 // the parts that change, and the cursor saved and restored (DECSC, DECRC) around a detour. Every sequence is
 // one the Linux VT, xterm and tmux all know. Afterwards the terminal shows exactly the model. Pure; the
 // terminal backend writes its result at once.
+//
+// Every attribute of the model has explicit colours, so a cell blanked in the terminal's default colours
+// never shows a cell of the model. A terminal without back-colour erase blanks cells so whatever the pen:
+// there runs of blanks are written, and lines and characters are moved with the default pen, the cells left
+// blank then written. The same holds on a terminal wider than the model for the operations whose blanks
+// reach its right edge (EL, DCH, scrolls), and ICH is not used there (it would push cells past column 80):
+// everything right of the model stays the terminal's default blank.
 class Renderer {
  public:
   explicit Renderer(RenderOptions options = {});
@@ -36,6 +44,8 @@ class Renderer {
   void Invalidate();
   // The terminal's height: model rows beyond it are not drawn. A change repaints everything.
   void SetTerminalRows(int rows);
+  // The terminal's width (at least the model's). A change repaints everything.
+  void SetTerminalColumns(int cols);
 
  private:
   using Row = std::array<Cell, Screen::kCols>;
@@ -118,7 +128,14 @@ class Renderer {
   void PlaceCursor(std::string& out, const Screen& next, bool cursorOn);
   static bool CursorOn(const Screen& next, int rows);
 
+  // What the terminal's blanking operations may be used for, from the options and the terminal's width.
+  void SetBlanking();
+
   RenderOptions options_;
+  int cols_ = Screen::kCols;
+  bool erasesInPen_ = true;   // ECH blanks in the pen's colours
+  bool linesInPen_ = true;    // so do EL, DCH, ICH and scrolls, whose blanks reach the terminal's right edge
+  bool insertsChars_ = true;  // ICH loses only what it pushes past the model's last column
   std::array<Glyph, 256> glyphs_{};
   Rows shown_{};
   RowFlags known_{};  // the row shows shown_ (false after a clear of the screen)

@@ -22,6 +22,7 @@
 
 #include "console/failure.h"
 #include "console/shell.h"
+#include "console/terminfo.h"
 
 namespace console {
 
@@ -228,15 +229,12 @@ struct TerminalConsole::Impl {
     tooSmall = cols < Screen::kCols || rows < Screen::kRows - 1;
     noticeShown = false;
     renderer.SetTerminalRows(rows);
+    renderer.SetTerminalColumns(cols);
     renderer.Invalidate();
   }
 
   void ShowNotice() {
-    std::string text = "This program needs a terminal of at least " + std::to_string(Screen::kCols) + " x " +
-                       std::to_string(Screen::kRows - 1) + "; this one is " + std::to_string(cols) + " x " +
-                       std::to_string(rows) + ".";
-    if (static_cast<int>(text.size()) > cols) text.resize(static_cast<size_t>(cols));
-    WriteOrThrow("\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + text);
+    WriteOrThrow("\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + SmallTerminalNotice(cols, rows));
     noticeShown = true;
   }
 
@@ -304,6 +302,12 @@ struct TerminalConsole::Impl {
     for (;;) {
       // Also when keys are waiting: typed before the signal, they are not to be acted on any more.
       if (g_endSignal != 0) throw Terminated(g_endSignal);
+      // While the notice stands in for the screen, a key would change what nobody sees: it is dropped, and
+      // the bell says so (once for what one read brought).
+      if (tooSmall && !keys.empty()) {
+        keys.clear();
+        WriteOrThrow("\a");
+      }
       if (!keys.empty()) {
         Key key = keys.front();
         keys.pop_front();
@@ -455,6 +459,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Environment& env) {
   // lack the bright colours (vt100, ansi) are rare enough that the 16-colour codes are the better default.
   renderOptions.eightColours = linuxVt || term.find("8color") != std::string::npos;
   renderOptions.linuxConsole = linuxVt;
+  renderOptions.backColourErase = TerminalHasBackColourErase(term);
 
   std::unique_ptr<TerminalConsole> console(new TerminalConsole());
   console->impl_ = std::make_unique<Impl>(fd, linuxVt, decoderOptions, renderOptions);
@@ -487,6 +492,32 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Environment& env) {
 }
 
 [[gnu::hot]] Key TerminalConsole::ReadKey() { return impl_->ReadKey(screen()); }
+
+std::string SmallTerminalNotice(int cols, int rows) {
+  const std::string parts[] = {"Terminal too small:", std::to_string(cols) + " x " + std::to_string(rows) + ";",
+                               "needs " + std::to_string(Screen::kCols) + " x " + std::to_string(Screen::kRows - 1) + "."};
+  const auto width = static_cast<size_t>(std::max(cols, 1));
+  const auto height = static_cast<size_t>(std::max(rows, 1));
+  // The parts from `first` on, as many to a line as fit.
+  auto pack = [&](size_t first) {
+    std::vector<std::string> lines;
+    for (size_t i = first; i < std::size(parts); ++i) {
+      if (!lines.empty() && lines.back().size() + 1 + parts[i].size() <= width) {
+        lines.back() += " " + parts[i];
+      } else {
+        lines.push_back(parts[i].substr(0, width));
+      }
+    }
+    return lines;
+  };
+  // Where the rows are too few, the sizes matter more than the heading.
+  std::vector<std::string> lines = pack(0);
+  if (lines.size() > height) lines = pack(1);
+  if (lines.size() > height) lines.resize(height);
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
+  return text;
+}
 
 std::string ToneBytes(bool linuxConsole, int hz, int ms) {
   if (hz <= 18) return {};

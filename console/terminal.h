@@ -17,6 +17,10 @@ namespace console {
 // not played (empty).
 std::string ToneBytes(bool linuxConsole, int hz, int ms);
 
+// The notice shown in place of the screen while the terminal is smaller than 80 x 24: the size now and the
+// size needed, on one line where `cols` allows (60 do), else on as many as it takes; lines end in CR LF.
+std::string SmallTerminalNotice(int cols, int rows);
+
 // The PC shift-state byte for a Linux VT shift state (TIOCLINUX subcode 6: 1 Shift, 4 Ctrl, 8 Alt).
 uint8_t ShiftFlagsFromVt(int vtShiftState);
 
@@ -31,7 +35,9 @@ class TerminalConsole : public Console {
   ~TerminalConsole() override;  // restores the terminal
 
   // Throws Terminated once an ending signal has come, also one that came while the program was busy (a
-  // print, a command shell): keys typed before it are not returned any more.
+  // print, a command shell): keys typed before it are not returned any more. While the terminal is too small
+  // to show the screen (the notice shows instead), keys are dropped with the bell; resizes and ending signals
+  // are taken as ever.
   Key ReadKey() override;
   // What the last key shows, and on the Linux VT the keys held now, from the console.
   uint8_t ShiftFlags() override;

@@ -295,7 +295,7 @@ TEST(KeyDecoder, EscEscGivesTheFirstAtOnce) {
   EXPECT_EQ(out, (K{kEsc, kEsc}));
 }
 
-// The deadline counts from the ESC; an unfinished sequence is settled without typing what was not typed.
+// The deadline counts from the last byte; an unfinished sequence is settled without typing what was not typed.
 TEST(KeyDecoder, UnfinishedSequencesAtTheDeadline) {
   const struct {
     const char* name;
@@ -318,7 +318,7 @@ TEST(KeyDecoder, UnfinishedSequencesAtTheDeadline) {
     K out;
     d.Feed(std::string_view(c.bytes).substr(0, 1), 1000, out);
     d.Feed(std::string_view(c.bytes).substr(1), 1020, out);
-    EXPECT_EQ(d.Deadline(), c.bytes[0] == 'a' ? 1045 : 1025);
+    EXPECT_EQ(d.Deadline(), 1045);
     d.Expire(d.Deadline(), out);
     EXPECT_EQ(out, c.keys);
     EXPECT_EQ(d.Deadline(), -1);
@@ -347,10 +347,58 @@ TEST(KeyDecoder, SequenceSplitAcrossReads) {
   d.Feed("\x1b[1", 1000, out);
   d.Feed(";5", 1005, out);
   EXPECT_TRUE(out.empty());
-  EXPECT_EQ(d.Deadline(), 1025);
+  EXPECT_EQ(d.Deadline(), 1030);
   d.Feed("D\x1b", 1010, out);  // the rest, and a new ESC that waits from now
   EXPECT_EQ(out, K{Extended(115)});
   EXPECT_EQ(d.Deadline(), 1035);
+}
+
+// A slow link delivers a sequence a byte at a time, each byte within the delay of the one before: it is one
+// key however long it takes, up to a second in all; then what is pending is decided and the rest typed anew.
+TEST(KeyDecoder, TheDelayCountsFromTheLastByteUpToASecond) {
+  const std::string longCsi = "\x1b[" + std::string(69, '1') + "~";  // 72 bytes: junk, dropped whole
+  const struct {
+    const char* name;
+    std::string bytes;
+    int gapMs;
+    K keys;
+  } kCases[] = {
+      {"Shift-F5, 20 ms a byte", "\x1b[15;2~", 20, {Extended(88)}},
+      {"Ctrl-Left, 24 ms a byte", "\x1b[1;5D", 24, {Extended(115)}},
+      {"SS3 F1, 24 ms a byte", "\x1bOP", 24, {Extended(59)}},
+      {"UTF-8, 20 ms a byte", "\xE2\x96\x91", 20, {Char(0xB0)}},
+      {"72-byte sequence, 1 ms a byte", longCsi, 1, {}},
+      {"72-byte sequence, 10 ms a byte", longCsi, 10, {}},
+      {"a byte too late: the ESC alone, the rest typed", "\x1b[12", 26, {kEsc, Char('['), Char('1'), Char('2')}},
+      // 24 ms a byte: the first 42 bytes come within a second and are dropped; the later 20 digits and the
+      // final byte are typed as they come.
+      {"past a second: the rest is typed", "\x1b[" + std::string(60, '5') + "~", 24, K(20, Char('5'))},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.name << ": " << Escaped(c.bytes));
+    KeyDecoder d;
+    K out;
+    int64_t now = 1000;
+    for (char b : c.bytes) {
+      // Whatever fell due before this byte came is decided first, as the key wait does.
+      if (d.Deadline() >= 0 && d.Deadline() <= now) d.Expire(d.Deadline(), out);
+      d.Feed(std::string_view(&b, 1), now, out);
+      now += c.gapMs;
+    }
+    if (d.Deadline() >= 0) {
+      EXPECT_LE(d.Deadline(), now + 25);
+      d.Expire(d.Deadline(), out);
+    }
+    K want = c.keys;
+    if (std::string_view(c.name).starts_with("past")) want.push_back(Char('~'));
+    EXPECT_EQ(out, want);
+  }
+  // Bytes that keep coming cannot hold the decoder past a second from the first.
+  KeyDecoder d;
+  K out;
+  d.Feed("\x1b[1", 1000, out);
+  for (int64_t t = 1010; t < 1990; t += 10) d.Feed(";", t, out);
+  EXPECT_EQ(d.Deadline(), 2000);
 }
 
 TEST(KeyDecoder, EraseOption) {

@@ -56,16 +56,17 @@ std::string Printable(std::string_view bytes) {
 
 // A renderer and its terminal side by side: every frame is fed to the emulator and checked.
 struct Rig {
-  explicit Rig(RenderOptions opts = {}, int terminalRows = Screen::kRows)
-      : options(opts), term(terminalRows), renderer(opts), rows(terminalRows) {
+  explicit Rig(RenderOptions opts = {}, int terminalRows = Screen::kRows, int terminalCols = Screen::kCols)
+      : options(opts), term(terminalRows, terminalCols), renderer(opts), rows(terminalRows) {
     renderer.SetTerminalRows(terminalRows);
+    renderer.SetTerminalColumns(terminalCols);
   }
   // The frame for `screen`; fails the test when the terminal then shows anything else. The screen's marks
   // are cleared afterwards, as the terminal backend does: the next frame compares only rows written since.
   std::string Show(Screen& screen) {
     std::string frame = renderer.Frame(screen);
     screen.ClearChangedRows();
-    EXPECT_EQ(term.FeedWatchingErases(frame), "") << Printable(frame);
+    EXPECT_EQ(term.FeedWatchingErases(frame, options.backColourErase), "") << Printable(frame);
     const std::string foreign = FirstForeignKind(frame, options.linuxConsole);
     EXPECT_EQ(foreign, "") << Printable(frame);
     const std::string diff = term.Difference(screen, std::min(rows, Screen::kRows), options.eightColours,
@@ -216,20 +217,25 @@ TEST(Renderer, LongRandomEditingKeepsTheTerminalShowingTheModel) {
     const char* what;
     RenderOptions options;
     int terminalRows;
+    int terminalCols;
     int frames;
   };
   const Case cases[] = {
-      {"xterm-256color", {false, false}, 25, 2500},
-      {"TERM=linux", {true, true}, 25, 2500},
-      {"xterm-256color, 24 rows", {false, false}, 24, 600},
-      {"TERM=linux, 24 rows", {true, true}, 24, 600},
-      {"xterm-256color, 30 rows", {false, false}, 30, 600},
+      {"xterm-256color", {false, false}, 25, 80, 2500},
+      {"TERM=linux", {true, true}, 25, 80, 2500},
+      {"xterm-256color, 24 rows", {false, false}, 24, 80, 600},
+      {"TERM=linux, 24 rows", {true, true}, 24, 80, 600},
+      {"xterm-256color, 30 rows", {false, false}, 30, 80, 600},
+      {"TERM=screen: no back-colour erase", {false, false, false}, 25, 80, 2500},
+      {"TERM=screen, 24 rows", {false, false, false}, 24, 80, 600},
+      {"xterm-256color, 132 x 43", {false, false}, 43, 132, 1500},
+      {"TERM=screen, 100 x 24", {false, false, false}, 24, 100, 1500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Lcg rng{static_cast<uint32_t>(c.terminalRows * 7 + c.options.eightColours)};
+    Lcg rng{static_cast<uint32_t>(c.terminalRows * 7 + c.options.eightColours + c.terminalCols)};
     Screen screen = FramedScreen(rng);
-    Rig rig(c.options, c.terminalRows);
+    Rig rig(c.options, c.terminalRows, c.terminalCols);
     rig.Show(screen);
     for (int frame = 1; frame <= c.frames && !testing::Test::HasFailure(); ++frame) {
       SCOPED_TRACE("frame " + std::to_string(frame));
@@ -371,57 +377,89 @@ TEST(Renderer, LinuxConsoleCursorShapes) {
   EXPECT_EQ(renderer.Frame(screen), "\x1b[?2c");
 }
 
-// The editing operations a terminal has stand in for rewriting what only moved; each frame stays exact.
+// The editing operations a terminal has stand in for rewriting what only moved; each frame stays exact. On
+// a terminal without back-colour erase (GNU screen, tmux) they move with the default pen and the blanks
+// they leave are written, and nothing is erased; on one wider than the model nothing is inserted, and what
+// blanks up to the terminal's right edge does so in the default pen as well.
 TEST(Renderer, MovedTextUsesTheTerminalsEditingOperations) {
+  struct Expect {
+    std::string_view mustContain;
+    size_t atMost;
+  };
   struct Case {
     const char* what;
     void (*edit)(Screen&);
     std::string_view mustContain;
     size_t atMost;
+    Expect noBce;
+    Expect wide;
   };
   const Case cases[] = {
       {"a character typed at the start of a framed row", [](Screen& s) {
          for (int c = 79; c > 2; --c) s.At(10, c) = s.At(10, c - 1);
          s.At(10, 2).ch = 'Q';
          s.cursorCol = 3;
-       }, "\x1b[@", 16},
+       }, "\x1b[@", 16, {"\x1b[m\x1b[@", 28}, {"", 60}},
       {"a character deleted at the start of a framed row", [](Screen& s) {
          for (int c = 2; c < 79; ++c) s.At(10, c) = s.At(10, c + 1);
          s.At(10, 79).ch = ' ';
-       }, "\x1b[P", 16},
+       }, "\x1b[P", 16, {"\x1b[m\x1b[P", 32}, {"\x1b[m\x1b[P", 32}},
       {"Enter: the rows below the cursor row move down", [](Screen& s) {
          for (int r = 22; r > 11; --r)
            for (int c = 1; c <= 80; ++c) s.At(r, c) = s.At(r - 1, c);
          s.Fill(11, 2, 78, ' ', kNormal);
          s.Write(11, 2, "tail", kNormal);
          s.cursorRow = 11;
-       }, "\x1b[11;22r", 44},
+       }, "\x1b[11;22r", 44, {"\x1b[m\x1b[11;22r", 130}, {"\x1b[m\x1b[11;22r", 130}},
       {"a joined line: the rows below move up", [](Screen& s) {
          for (int r = 11; r < 22; ++r)
            for (int c = 1; c <= 80; ++c) s.At(r, c) = s.At(r + 1, c);
          s.Fill(22, 2, 78, ' ', kNormal);
-       }, "\x1b[11;22r", 44},
+       }, "\x1b[11;22r", 44, {"\x1b[m\x1b[11;22r", 130}, {"\x1b[m\x1b[11;22r", 130}},
       {"the window scrolls by a row", [](Screen& s) {
          for (int r = 4; r < 22; ++r)
            for (int c = 1; c <= 80; ++c) s.At(r, c) = s.At(r + 1, c);
          s.Fill(22, 2, 78, ' ', kNormal);
          s.Write(22, 2, "new", kNormal);
-       }, "\x1b[4;22r", 44},
-      {"a blank tail", [](Screen& s) { s.Fill(24, 20, 61, ' ', kNormal); }, "\x1b[K", 16},
+       }, "\x1b[4;22r", 44, {"\x1b[m\x1b[4;22r", 130}, {"\x1b[m\x1b[4;22r", 130}},
+      {"a blank tail", [](Screen& s) { s.Fill(24, 20, 61, ' ', kNormal); }, "\x1b[K", 16, {"", 72},
+       {"\x1b[61X", 17}},
+      {"a blank run", [](Screen& s) { s.Fill(24, 20, 30, ' ', kNormal); }, "\x1b[30X", 17, {"", 42},
+       {"\x1b[30X", 17}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Lcg rng{5};
-    Screen screen = FramedScreen(rng);
-    for (int r = 4; r <= 22; ++r)
-      screen.Write(r, 2, "row " + std::to_string(r) + " of some ordinary text in it", kNormal);
-    screen.cursorRow = 10, screen.cursorCol = 2;
-    Rig rig;
-    rig.Show(screen);
-    c.edit(screen);
-    const std::string frame = rig.Show(screen);
-    EXPECT_NE(frame.find(c.mustContain), std::string::npos) << Printable(frame);
-    EXPECT_LE(frame.size(), c.atMost) << Printable(frame);
+  struct Terminal {
+    const char* what;
+    RenderOptions options;
+    int cols;
+  };
+  const Terminal terminals[] = {{"xterm", {}, 80}, {"no back-colour erase", {false, false, false}, 80},
+                                {"xterm, 132 columns", {}, 132}};
+  for (const Terminal& t : terminals) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(t.what) + ": " + c.what);
+      Lcg rng{5};
+      Screen screen = FramedScreen(rng);
+      for (int r = 4; r <= 22; ++r)
+        screen.Write(r, 2, "row " + std::to_string(r) + " of some ordinary text in it", kNormal);
+      screen.cursorRow = 10, screen.cursorCol = 2;
+      Rig rig(t.options, Screen::kRows, t.cols);
+      rig.Show(screen);
+      c.edit(screen);
+      const std::string frame = rig.Show(screen);
+      const Expect want = t.cols > Screen::kCols          ? c.wide
+                          : t.options.backColourErase ? Expect{c.mustContain, c.atMost}
+                                                      : c.noBce;
+      EXPECT_NE(frame.find(want.mustContain), std::string::npos) << Printable(frame);
+      EXPECT_LE(frame.size(), want.atMost) << Printable(frame);
+      if (!t.options.backColourErase) {
+        EXPECT_EQ(frame.find("\x1b[K"), std::string::npos) << Printable(frame);
+        EXPECT_EQ(frame.find('X'), std::string::npos) << Printable(frame);
+      }
+      if (t.cols > Screen::kCols) {
+        EXPECT_EQ(frame.find("\x1b[K"), std::string::npos) << Printable(frame);
+        EXPECT_EQ(frame.find('@'), std::string::npos) << Printable(frame);
+      }
+    }
   }
 }
 

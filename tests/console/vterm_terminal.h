@@ -56,13 +56,17 @@ inline std::vector<Sequence> Sequences(std::string_view bytes) {
   return out;
 }
 
-// The operations that leave blanks in the pen's colours behind.
-inline const std::set<std::string> kErasingKinds = {"CSI K", "CSI X", "CSI @", "CSI P", "CSI L", "CSI M", "ESC M"};
+// The operations that leave blanks in the pen's colours behind; line feeds and reverse index do so only at
+// the bottom and the top of the scroll region.
+inline const std::set<std::string> kErasingKinds = {"CSI K", "CSI X", "CSI @", "CSI P", "CSI L",
+                                                    "CSI M", "CSI J", "ESC M", "C0 10"};
 
-// A terminal of `rows` x 80 emulated by libvterm, in UTF-8.
+// A terminal of `rows` x `cols` emulated by libvterm, in UTF-8. libvterm always blanks cells in the pen's
+// colours (back-colour erase); a terminal without it is checked by watching the pen at each blanking.
 class Vterm {
  public:
-  explicit Vterm(int rows = Screen::kRows) : rows_(rows), vt_(vterm_new(rows, Screen::kCols)) {
+  explicit Vterm(int rows = Screen::kRows, int cols = Screen::kCols)
+      : rows_(rows), cols_(cols), vt_(vterm_new(rows, cols)) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_set_callbacks(screen_, &kCallbacks, this);
@@ -78,35 +82,57 @@ class Vterm {
     vterm_screen_flush_damage(screen_);
   }
 
+  // The terminal changes size as a terminal window does: what it shows stays at the top left.
+  void Resize(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+    vterm_set_size(vt_, rows, cols);
+    vterm_screen_flush_damage(screen_);
+    regionTop_ = 1;
+    regionBottom_ = rows;
+  }
+
   // Feeds a frame; the first operation that leaves blanks behind while the pen blinks (terminals differ in
-  // whether such blanks blink), or empty.
-  std::string FeedWatchingErases(std::string_view bytes) {
+  // whether such blanks blink), or, without back-colour erase, while the pen's background is not the
+  // terminal's default; or empty.
+  std::string FeedWatchingErases(std::string_view bytes, bool backColourErase = true) {
     std::string fault;
     size_t fed = 0;
     for (const Sequence& seq : Sequences(bytes)) {
+      if (seq.kind == "CSI r") SetRegion(bytes.substr(seq.begin + 2, seq.end - seq.begin - 3));
       if (kErasingKinds.count(seq.kind) == 0) continue;
       Feed(bytes.substr(fed, seq.begin - fed));
       fed = seq.begin;
+      VTermState* state = vterm_obtain_state(vt_);
+      VTermPos pos;
+      vterm_state_get_cursorpos(state, &pos);
+      if (seq.kind == "C0 10" && pos.row + 1 != regionBottom_) continue;
+      if (seq.kind == "ESC M" && pos.row + 1 != regionTop_) continue;
       VTermValue blink{};
-      vterm_state_get_penattr(vterm_obtain_state(vt_), VTERM_ATTR_BLINK, &blink);
-      if (blink.boolean && fault.empty()) fault = seq.kind + " with a blinking pen";
+      vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &blink);
+      VTermValue background{};
+      vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &background);
+      if (!fault.empty()) continue;
+      if (blink.boolean) fault = seq.kind + " with a blinking pen";
+      if (!backColourErase && !VTERM_COLOR_IS_DEFAULT_BG(&background.color))
+        fault = seq.kind + " with a coloured pen on a terminal without back-colour erase";
     }
     Feed(bytes.substr(fed));
     return fault;
   }
 
-  // The first way in which the emulator does not show `model` (rows 1 to `modelRows`; rows below them must
-  // be as the terminal started: never written), or empty.
+  // The first way in which the emulator does not show `model` (rows 1 to `modelRows`; rows below them and
+  // columns right of them must be as the terminal started: blanks in the default colours), or empty.
   std::string Difference(const Screen& model, int modelRows, bool eight, bool checkShape) const {
     if (!unknown_.empty()) return "libvterm did not know " + unknown_.front();
     for (int r = 1; r <= rows_; ++r) {
-      for (int c = 1; c <= Screen::kCols; ++c) {
+      for (int c = 1; c <= cols_; ++c) {
         VTermScreenCell cell{};
         vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
         const char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
         auto where = [r, c] { return "row " + std::to_string(r) + " col " + std::to_string(c) + ": "; };
-        if (r > modelRows) {
-          if (shown != U' ' || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) return where() + "written below the model";
+        if (r > modelRows || c > Screen::kCols) {
+          if (shown != U' ' || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) return where() + "written outside the model";
           continue;
         }
         const Cell& want = model.At(r, c);
@@ -141,6 +167,23 @@ class Vterm {
     if (checkShape && shape_ != wantShape) return "cursor shape " + std::to_string(shape_);
     return {};
   }
+
+  // What one cell shows: its character, and its colours as ANSI indices (-1 for the terminal's default).
+  struct Shown {
+    char32_t ch;
+    int fg;
+    int bg;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown CellAt(int row, int col) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+    auto index = [](const VTermColor& c, bool isDefault) { return isDefault ? -1 : c.indexed.idx; };
+    return Shown{cell.chars[0] == 0 ? U' ' : cell.chars[0], index(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)),
+                 index(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg))};
+  }
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
 
   // Text of one row as libvterm shows it, for messages.
   std::string RowText(int row) const {
@@ -180,7 +223,21 @@ class Vterm {
   static constexpr VTermParserCallbacks kFallbacks = {nullptr, UnknownControl, nullptr, UnknownCsi,
                                                       nullptr, nullptr,        nullptr};
 
+  // DECSTBM's parameters "top;bottom" (empty: the whole terminal).
+  void SetRegion(std::string_view params) {
+    const size_t semi = params.find(';');
+    const int top = semi == std::string_view::npos || semi == 0 ? 1 : std::stoi(std::string(params.substr(0, semi)));
+    const int bottom = semi == std::string_view::npos || semi + 1 == params.size()
+                           ? rows_
+                           : std::stoi(std::string(params.substr(semi + 1)));
+    regionTop_ = top;
+    regionBottom_ = bottom;
+  }
+
   int rows_;
+  int cols_;
+  int regionTop_ = 1;
+  int regionBottom_ = rows_;
   VTerm* vt_;
   VTermScreen* screen_ = nullptr;
   bool cursorVisible_ = true;
