@@ -1,5 +1,6 @@
 # What `make install` puts on the machine, under CMAKE_INSTALL_PREFIX (and DESTDIR): the three programs, the
-# manual pages, the example printer configurations and the README. The Debian package holds the same files.
+# manual pages, the example printer configurations and the README (and the copyright and changelog of
+# Package.cmake). The Debian package holds the same files.
 include(GNUInstallDirs)
 
 # Installed directories are rwxr-xr-x whatever the umask of the build, as a package needs them.
