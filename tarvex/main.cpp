@@ -11,9 +11,9 @@
 #include "console/program_start.h"
 #include "console/setup_dirs.h"
 #include "console/terminal.h"
+#include "setup_paths.h"
 #include "tarvex/core/program.h"
 #include "tarvex/frame/recovery.h"
-#include "setup_paths.h"
 #include "tarvex/frame/startup.h"
 
 namespace {
