@@ -52,8 +52,13 @@ fuzz: build-fuzz
 	  fuzz/run.sh $(FUZZ_BUILD)/fuzz/fuzz_$$t $(FUZZ_SECONDS) fuzz/$$t $(FUZZ_BUILD)/fuzz/$$t || status=1; \
 	done; exit $$status
 
+# Configures build/ as `build` does and builds only the program named, without make's directory lines.
+build_only = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_WERROR=ON > /dev/null && \
+	MAKEFLAGS=--no-print-directory cmake --build $(BUILD) -j$(JOBS) --target $(1)
+
 # FILE=name passes a document to load.
-run: build
+run: deps
+	@$(call build_only,tarvex)
 	VARN=$${VARN:-$(EXAMPLE)} VARN_LPT1=$${VARN_LPT1:-$(CURDIR)/$(BUILD)/LPT1.PRN} $(BUILD)/tarvex $(FILE)
 
 # What `make run` printed, as an Epson 9-pin printer would print it: build/LPT1.PRN to build/preview.pdf.
@@ -61,7 +66,8 @@ preview: build
 	$(BUILD)/tarvex-preview --printer epson9 -o $(BUILD)/preview.pdf $(BUILD)/LPT1.PRN
 
 # The version 3 front end; ARGS=... passes its command line (/C=name, file names).
-run3: build
+run3: deps
+	@$(call build_only,tarvex3)
 	VARN=$${VARN:-$(EXAMPLE3)} $(BUILD)/tarvex3 $(ARGS)
 
 # make install [PREFIX=/usr/local] [DESTDIR=/staging]: CMake's install rules, from the tree `make test` builds.

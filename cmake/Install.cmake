@@ -1,5 +1,6 @@
 # What `make install` puts on the machine, under CMAKE_INSTALL_PREFIX (and DESTDIR): the three programs, the
-# manual pages, the example printer configurations and the README. The Debian package holds the same files.
+# manual pages, the example printer configurations and the README (and the copyright and changelog of
+# Package.cmake). The Debian package holds the same files.
 include(GNUInstallDirs)
 
 # Installed directories are rwxr-xr-x whatever the umask of the build, as a package needs them.
@@ -25,5 +26,5 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_outputs})
 install(FILES ${man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvex/examples)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${TARVEX_EXAMPLES_INSTALL_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

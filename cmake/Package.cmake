@@ -3,6 +3,31 @@ set(TARVEX_VERSION 2.3a)
 set(TARVEX_MAINTAINER "Tarvex maintainers <maintainers@users.noreply.c-seed-e7efabcf.example>"
     CACHE STRING "The Maintainer field of the Debian package")
 
+# The licence and the changelog as Debian keeps them in /usr/share/doc/tarvex/ (`make install` puts them in
+# share/doc/tarvex/ too): copyright in the machine-readable format, with the text of LICENSE, and the changelog
+# of a native package, compressed with gzip -9n.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyright_line "${licence}")
+set(TARVEX_COPYRIGHT "${CMAKE_MATCH_1}")
+string(FIND "${licence}" "Permission is hereby granted" licence_start)
+string(SUBSTRING "${licence}" ${licence_start} -1 licence_text)
+string(STRIP "${licence_text}" licence_text)
+# A field's continuation lines begin with a blank; an empty line is written " .".
+string(REPLACE "\n\n" "\n.\n" licence_text "${licence_text}")
+string(REPLACE "\n" "\n " TARVEX_LICENCE_TEXT " ${licence_text}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/copyright.in ${PROJECT_BINARY_DIR}/doc/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/changelog.in ${PROJECT_BINARY_DIR}/doc/changelog @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/doc/changelog.gz
+                   COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" sh ${PROJECT_BINARY_DIR}/doc/changelog
+                           ${PROJECT_BINARY_DIR}/doc/changelog.gz
+                   DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog
+                   COMMENT "Compressing the changelog"
+                   VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvex)
 set(CPACK_PACKAGE_VERSION ${TARVEX_VERSION})
@@ -14,6 +39,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TARVEX_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Besides what dpkg-shlibdeps finds: the preview draws its pages in the DejaVu fonts, and without them falls
+# back to a crude font.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 # `lp` from CUPS is the usual way to a networked or USB printer (VARN_LPT1='|lp -d NAME -o raw').
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS cups-client)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "typewriter-style word processor for dot-matrix printers")

@@ -134,22 +134,33 @@ int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
 // opened or read, or never end. Refused with "access denied", as a directory is.
 bool IsRegular(const struct stat& st) { return S_ISREG(st.st_mode); }
 
-// Reads a file that is already resolved, at most `limit` bytes. Returns 0 or a failure number.
-int ReadResolved(const std::string& path, std::string& out, size_t limit) {
+// Opens a regular file that is already resolved for reading. Returns 0 with the descriptor and its status, or
+// a failure number.
+int OpenRegular(const std::string& path, int& fd, struct stat& st) {
   // Looked at before it is opened, since opening a device can do something of its own; and again on the
   // descriptor, which is what is read (the name may have changed in between). O_NONBLOCK keeps the open
   // of a FIFO put there in that moment from waiting for a writer.
-  struct stat st {};
   if (stat(path.c_str(), &st) != 0) return OpenFailure(errno, path);
   if (!IsRegular(st)) return failure::kAccessDenied;
-  const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return OpenFailure(errno, path);
   int number = 0;
   if (fstat(fd, &st) != 0) {
     number = FailureFromErrno(errno);
   } else if (!IsRegular(st)) {
     number = failure::kAccessDenied;
-  } else if (static_cast<unsigned long long>(st.st_size) > limit) {
+  }
+  if (number != 0) close(fd);
+  return number;
+}
+
+// Reads a file that is already resolved, at most `limit` bytes. Returns 0 or a failure number.
+int ReadResolved(const std::string& path, std::string& out, size_t limit) {
+  int fd = -1;
+  struct stat st {};
+  if (const int opened = OpenRegular(path, fd, st); opened != 0) return opened;
+  int number = 0;
+  if (static_cast<unsigned long long>(st.st_size) > limit) {
     number = failure::kOutOfMemory;
   } else {
     try {
@@ -374,6 +385,25 @@ int ReadWholeFile(std::string_view name, std::string& out) {
   out.clear();
   if (path.empty()) return failure::kFileNotFound;
   return ReadResolved(path, out, kMaxFileBytes);
+}
+
+int ReadFileInPieces(std::string_view name, const std::function<bool(std::string_view)>& take) {
+  const std::string path = ResolvePath(name);
+  if (path.empty()) return failure::kFileNotFound;
+  int fd = -1;
+  struct stat st {};
+  if (const int opened = OpenRegular(path, fd, st); opened != 0) return opened;
+  constexpr size_t kPiece = size_t{64} << 10;
+  const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kPiece);
+  int number = 0;
+  for (;;) {
+    const ssize_t n = read(fd, buffer.get(), kPiece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) number = ReadFailure(errno);
+    if (n <= 0 || !take(std::string_view(buffer.get(), static_cast<size_t>(n)))) break;
+  }
+  close(fd);
+  return number;
 }
 
 void FileWriter::Put(std::string_view bytes) {

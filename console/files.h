@@ -41,6 +41,12 @@ bool SameFile(const FileInfo& a, const FileInfo& b);
 // failure `out` holds what was read before it.
 int ReadWholeFile(std::string_view name, std::string& out);
 
+// Reads the file at the resolved name from its start, handing its bytes piece after piece, in order, to `take`,
+// until the end or until `take` returns false; it never holds the whole file. Returns 0, or a failure number
+// of the open (as ReadWholeFile: only a regular file is read), or 100 for a read error after the pieces before
+// it were handed over.
+int ReadFileInPieces(std::string_view name, const std::function<bool(std::string_view)>& take);
+
 // Takes the bytes of a file, piece after piece, in order.
 class ByteSink {
  public:

@@ -9,7 +9,9 @@
 #include "console/failure.h"
 #include "console/printer.h"
 #include "console/program_start.h"
+#include "console/setup_dirs.h"
 #include "console/terminal.h"
+#include "setup_paths.h"
 #include "tarvex/core/program.h"
 #include "tarvex/frame/recovery.h"
 #include "tarvex/frame/startup.h"
@@ -30,20 +32,34 @@ constexpr std::string_view kHelp =
     "  --version  show the version and exit\n"
     "\n"
     "Environment:\n"
-    "  VARN                 the prefix of VARN.CFG and VARN.MAC; end it with /\n"
-    "                       (unset: the current directory)\n"
+    "  VARN                 the prefix of VARN.CFG and VARN.MAC as it is: end it with\n"
+    "                       / (set and empty: the current directory)\n"
     "  VARN_LPT1..VARN_LPT3 where LPT1: to LPT3: go: a device, |command, a FIFO or a\n"
     "                       file (unset: /dev/lp0 to /dev/lp2)\n"
     "  COMSPEC, SHELL       the command shell of Shift-F2 (neither: /bin/sh)\n"
     "  ESCDELAY             milliseconds after which a lone ESC is the ESC key (25)\n"
-    "\n"
-    "The manual: man tarvex (in the source tree: man -l man/tarvex.1).\n";
+    "\n";
+constexpr std::string_view kHelpEnd = "The manual: man tarvex (in the source tree: man -l man/tarvex.1).\n";
+
+// The help with the places of the setup files as this program finds them.
+std::string Help() {
+  std::string installed = console::DirectoryBesideProgram(setup_paths::kSetupPlaces.besideProgram);
+  if (installed.empty()) installed = "PREFIX/share/tarvex/examples/epson9/";
+  return std::string(kHelp) +
+         "Without VARN, VARN.CFG and VARN.MAC are read from the first of these directories\n"
+         "that holds a VARN.CFG:\n"
+         "  1. $XDG_CONFIG_HOME/tarvex/, by default ~/.config/tarvex/ (your own set-up)\n"
+         "  2. the installed example for Epson 9-pin printers:\n"
+         "     " + installed + "\n"
+         "  3. the current directory\n"
+         "\n" + std::string(kHelpEnd);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // --help and --version; any other command line, even one that begins with '-', is the program's own.
-  if (const int status = console::AnswerStandardOption(argc, argv, kHelp, kVersion); status >= 0) return status;
+  if (const int status = console::AnswerStandardOption(argc, argv, Help(), kVersion); status >= 0) return status;
 
   std::string commandTail;
   for (int i = 1; i < argc; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 
 #include "console/failure.h"
 #include "console/files.h"
@@ -155,26 +156,71 @@ void ApplyLine(std::string_view line, FrontEndSettings& settings, ColourTable& c
   if (n) entry->set(settings, colours, *n);
 }
 
+// Cuts the bytes of a file, given piece after piece, into lines and applies each. Every CR and every LF ends
+// a line (the empty line between the CR and the LF of a CR LF changes nothing); a Ctrl-Z ends the file. Of a
+// line only what an entry can use is kept: the key, the two skipped characters and the value field.
+class LineSplitter {
+ public:
+  LineSplitter(FrontEndSettings& settings, ColourTable& colours) : settings_(settings), colours_(colours) {}
+
+  // False once the file has ended: at a Ctrl-Z, or at kMaxConfigBytes, where the line it cuts is dropped.
+  bool Take(std::string_view piece) {
+    if (ended_) return false;
+    if (piece.size() > kMaxConfigBytes - taken_) {
+      piece = piece.substr(0, kMaxConfigBytes - taken_);
+      Split(piece);
+      ended_ = true;  // the line cut by the limit is not applied
+      return false;
+    }
+    taken_ += piece.size();
+    return Split(piece);
+  }
+  // The end of the file: its last line, when no line end follows it.
+  void Finish() {
+    if (!ended_) ApplyLine(line_, settings_, colours_);
+    ended_ = true;
+  }
+
+ private:
+  static constexpr size_t kKept = kValueFieldStart + kValueFieldLength;
+
+  bool Split(std::string_view piece) {
+    constexpr std::string_view kLineAndFileEnds("\r\n\x1A", 3);
+    while (!piece.empty()) {
+      const size_t end = std::min(piece.find_first_of(kLineAndFileEnds), piece.size());
+      if (line_.size() < kKept) line_.append(piece.substr(0, std::min(end, kKept - line_.size())));
+      if (end == piece.size()) return true;
+      ApplyLine(line_, settings_, colours_);
+      line_.clear();
+      if (piece[end] == kEndOfFile) {
+        ended_ = true;
+        return false;
+      }
+      piece.remove_prefix(end + 1);
+    }
+    return true;
+  }
+
+  FrontEndSettings& settings_;
+  ColourTable& colours_;
+  std::string line_;
+  size_t taken_ = 0;
+  bool ended_ = false;
+};
+
 }  // namespace
 
 void ApplyFrontEndConfig(std::string_view bytes, FrontEndSettings& settings, ColourTable& colours) {
-  // Every CR and every LF ends a line; the empty line between the CR and the LF of a CR LF changes nothing.
-  constexpr std::string_view kLineAndFileEnds("\r\n\x1A", 3);
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    const size_t end = std::min(bytes.find_first_of(kLineAndFileEnds, pos), bytes.size());
-    ApplyLine(bytes.substr(pos, end - pos), settings, colours);
-    if (end == bytes.size() || bytes[end] == kEndOfFile) return;
-    pos = end + 1;
-  }
+  LineSplitter lines(settings, colours);
+  if (lines.Take(bytes)) lines.Finish();
 }
 
 uint16_t ReadFrontEndConfig(const std::string& path, FrontEndSettings& settings, ColourTable& colours) {
-  std::string bytes;
-  const int failure = console::ReadWholeFile(path, bytes);
+  LineSplitter lines(settings, colours);
+  const int failure = console::ReadFileInPieces(path, [&](std::string_view piece) { return lines.Take(piece); });
   // A read error comes after the open: the file counts as opened and what was read applies.
   if (failure != 0 && failure != console::failure::kReadError) return static_cast<uint16_t>(failure);
-  ApplyFrontEndConfig(bytes, settings, colours);
+  lines.Finish();
   return 0;
 }
 

@@ -8,8 +8,10 @@
 #include "console/environment.h"
 #include "console/failure.h"
 #include "console/program_start.h"
+#include "console/setup_dirs.h"
 #include "console/terminal.h"
 #include "console/windows.h"
+#include "setup_paths.h"
 #include "tarvex3/frontend.h"
 #include "tarvex3/main_screen.h"
 
@@ -30,17 +32,32 @@ constexpr std::string_view kHelp =
     "  --version  show the version and exit\n"
     "\n"
     "Environment:\n"
-    "  VARN       the prefix of the configuration file (its name in any case);\n"
-    "             end it with / (unset: the current directory)\n"
+    "  VARN       the prefix of the configuration file (its name in any case),\n"
+    "             used as it is: end it with / (set and empty: the current\n"
+    "             directory)\n"
     "  ESCDELAY   milliseconds after which a lone ESC is the ESC key (25)\n"
-    "\n"
-    "The manual: man tarvex3 (in the source tree: man -l man/tarvex3.1).\n";
+    "\n";
+constexpr std::string_view kHelpEnd = "The manual: man tarvex3 (in the source tree: man -l man/tarvex3.1).\n";
+
+// The help with the places of the configuration file as this program finds them.
+std::string Help() {
+  std::string installed = console::DirectoryBesideProgram(setup_paths::kSetupPlaces.besideProgram);
+  if (installed.empty()) installed = "PREFIX/share/tarvex/examples/epson9/";
+  return std::string(kHelp) +
+         "Without VARN, VARN.CFG (or NAME.CFG) is read from the first of these\n"
+         "directories that holds it:\n"
+         "  1. $XDG_CONFIG_HOME/tarvex/, by default ~/.config/tarvex/ (your own set-up)\n"
+         "  2. the installed example for Epson 9-pin printers:\n"
+         "     " + installed + "\n"
+         "  3. the current directory\n"
+         "\n" + std::string(kHelpEnd);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // --help and --version; any other command line, even one that begins with '-', is the program's own.
-  if (const int status = console::AnswerStandardOption(argc, argv, kHelp, kVersion); status >= 0) return status;
+  if (const int status = console::AnswerStandardOption(argc, argv, Help(), kVersion); status >= 0) return status;
 
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   console::Environment env = console::Environment::Process();

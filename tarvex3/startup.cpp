@@ -1,7 +1,10 @@
 #include "tarvex3/startup.h"
 
+#include <optional>
 #include <string_view>
 
+#include "console/setup_dirs.h"
+#include "setup_paths.h"
 #include "tarvex3/config.h"
 #include "tarvex3/menu_command.h"
 #include "tarvex3/screen_windows.h"
@@ -36,12 +39,14 @@ void StartUp(FrontEnd& fe, const std::vector<std::string>& args) {
   s.firstFile.clear();
   s.secondFile.clear();
 
-  s.homeDir = fe.env.GetAnyCase(std::string(kHomeVariable)).value_or("");
+  const std::optional<std::string> varn = fe.env.GetAnyCase(std::string(kHomeVariable));
+  s.homeDir = varn.value_or("");
 
+  std::string baseName(kDefaultBaseName);
   bool haveFirst = false;
   for (const std::string& arg : args) {
     if (IsConfigArgument(arg)) {
-      s.configPath = s.homeDir + arg.substr(3, kMaxBaseName) + std::string(kConfigExtension);
+      baseName = arg.substr(3, kMaxBaseName);
     } else if (!haveFirst) {
       s.firstFile = UpperCase(arg);
       haveFirst = true;
@@ -49,8 +54,14 @@ void StartUp(FrontEnd& fe, const std::vector<std::string>& args) {
       s.secondFile = UpperCase(arg);
     }
   }
-  if (s.configPath.empty()) s.configPath = s.homeDir + std::string(kDefaultBaseName) + std::string(kConfigExtension);
-  s.configPath = UpperCase(s.configPath);
+  const std::string fileName = UpperCase(baseName + std::string(kConfigExtension));
+  if (varn) {
+    // Set, even empty: the prefix as it is, and the whole path in capitals (found on disk in any case).
+    s.configPath = UpperCase(s.homeDir + fileName);
+  } else {
+    // The directory found is a real one and keeps its case; the file name is in capitals.
+    s.configPath = console::DefaultSetupPrefix(fe.env, setup_paths::kSetupPlaces, fileName) + fileName;
+  }
 
   SetDefaultColours(fe.colours);
   SetDefaultSettings(fe.settings);

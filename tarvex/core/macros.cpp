@@ -1,5 +1,6 @@
 #include "tarvex/core/macros.h"
 
+#include <optional>
 #include <string>
 
 #include "console/failure.h"
@@ -61,6 +62,20 @@ std::string BytesOf(std::string_view macro, std::string_view parameter, bool num
   return out;
 }
 
+// Sends the bytes of a macro. A field outside 0 to 255 sends the bytes before it and returns its failure for
+// the caller to throw; a failure of the printer is thrown at once.
+std::optional<console::Failure> SendBytesOf(Program& p, std::string_view macro, std::string_view parameter) {
+  std::string bytes;
+  try {
+    bytes = BytesOf(macro, parameter, p.settings.numericParameter);
+  } catch (const MacroRangeFailure& failure) {
+    p.printer.Write(failure.sent);  // what came before the bad field still goes out
+    return console::Failure(failure.number(), failure.what());
+  }
+  p.printer.Write(bytes);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string MacroBytes(std::string_view macro, std::string_view parameter, bool numericParameter) {
@@ -68,20 +83,19 @@ std::string MacroBytes(std::string_view macro, std::string_view parameter, bool 
 }
 
 void SendMacro(Program& p, std::string_view macro, std::string_view parameter) {
-  std::string bytes;
-  try {
-    bytes = BytesOf(macro, parameter, p.settings.numericParameter);
-  } catch (const MacroRangeFailure& failure) {
-    p.printer.Write(failure.sent);  // what came before the bad field still goes out
-    throw console::Failure(failure.number(), failure.what());
-  }
-  p.printer.Write(bytes);
+  if (std::optional<console::Failure> failure = SendBytesOf(p, macro, parameter)) throw *failure;
 }
 
 void SendStartMacroOnce(Program& p) {
   if (p.printerState.startMacroSent) return;
+  // It counts as sent only once the printer took all its bytes: after a printer failure on the way (a
+  // missing device, a part written) the next print sends it whole. A field outside 0 to 255 is the macro's
+  // own fault and stops it every time: the bytes before it went out, and it counts as sent, or no print
+  // could ever get past it.
+  std::optional<console::Failure> rangeFailure;
+  if (!p.settings.startMacro.empty()) rangeFailure = SendBytesOf(p, p.settings.startMacro, "");
   p.printerState.startMacroSent = true;
-  if (!p.settings.startMacro.empty()) SendMacro(p, p.settings.startMacro, "");
+  if (rangeFailure) throw *rangeFailure;
 }
 
 }  // namespace tarvex

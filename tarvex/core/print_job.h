@@ -14,6 +14,7 @@ void SendAtOnce(Program& p, std::string_view macro, std::string_view parameter);
 
 // Runs `print`, then ends the job (a command printer gets its end of input and is checked). A failure on the
 // way closes the channel without a check, so the next operation starts afresh, and goes on to the caller.
+// When a command's job fails, a START macro sent in it counts as not sent.
 void PrintOperation(Program& p, const std::function<void()>& print);
 
 }  // namespace tarvex

@@ -33,7 +33,8 @@ struct Settings {
   std::array<std::string, kEffectCount> effectOn;   // NLQON .. SUBON
   std::array<std::string, kEffectCount> effectOff;  // NLQOF .. SUBOF
   std::array<std::string, kControlCount> controls;  // LFEED, FFEED, CHC.., LNS.., MSS.., PGL.., RES..
-  std::string configPath;                           // VARN followed by "VARN.CFG"
+  std::string configPath;                           // the prefix followed by "VARN.CFG"; Load config changes it
+  std::string setupPrefix;                          // of VARN.CFG and VARN.MAC, found at start-up (setup_files.h)
 };
 
 // The screen attribute of a colour pair. A background shows as its value modulo 8; a foreground of 16 to 31

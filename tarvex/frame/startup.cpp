@@ -8,6 +8,7 @@
 #include "tarvex/core/config.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/core/messages.h"
+#include "tarvex/core/setup_files.h"
 #include "tarvex/frame/dispatch.h"
 #include "tarvex/menus/file_commands.h"
 #include "tarvex/screen/dialogs.h"
@@ -56,7 +57,7 @@ void PrepareCursor(Program& p) {
 void Startup(Program& p, std::string_view commandTail) {
   // The general trap is the main loop's; the effect marker and the built-in tables are constants.
   p.session.loadName = LoadName(commandTail);
-  p.settings.configPath = p.env.GetOr("VARN", "") + std::string(kConfigFileName);
+  FindSetupFiles(p);
   p.cursor.viewLeft = 1;
   p.cursor.advance = 1;
   p.printerState.startMacroSent = false;

@@ -56,7 +56,7 @@ bool NamedMacroCommand(Program& p) {
   bool found = false;
   bool read = RunFileOperation(p, msg::kReadMacroLibrary, [&] {
     std::string bytes;
-    std::string path = p.env.GetOr("VARN", "") + std::string(kMacroLibraryName);
+    std::string path = p.settings.setupPrefix + std::string(kMacroLibraryName);
     if (int failure = console::ReadWholeFile(path, bytes); failure != 0) throw console::Failure(failure);
     for (const std::string& line : SplitTextLines(bytes)) {
       if (line.size() < name.text.size() || line.compare(0, name.text.size(), name.text) != 0) continue;

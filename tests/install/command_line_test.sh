@@ -45,8 +45,8 @@ while read -r binary version names; do
     detached "$binary" --version > /dev/full 2> /dev/null && fail "$name --version > /dev/full exited 0"
   fi
 done <<EOF
-$tarvex 2.3a VARN VARN_LPT1 VARN_LPT3 COMSPEC SHELL ESCDELAY
-$tarvex3 3.0 VARN /C= ESCDELAY
+$tarvex 2.3a VARN VARN_LPT1 VARN_LPT3 COMSPEC SHELL ESCDELAY XDG_CONFIG_HOME .config/tarvex/ share/tarvex/examples/epson9/
+$tarvex3 3.0 VARN /C= ESCDELAY XDG_CONFIG_HOME .config/tarvex/ share/tarvex/examples/epson9/
 $preview 2.3a --printer --explain
 EOF
 

@@ -10,18 +10,20 @@ set -uo pipefail
 source_dir=$(realpath "$1")
 build_dir=$(realpath "$2")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+socket="tarvex-package-$$"
+trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The files a package or an install holds, under a prefix: the programs, the manual pages, the README and
-# every example configuration.
+# The files a package or an install holds, under a prefix: the programs, the manual pages, the README, the
+# copyright and changelog, and every example configuration.
 expected_files() {
   local prefix=$1
   {
     printf '%s\n' "$prefix/bin/tarvex" "$prefix/bin/tarvex3" "$prefix/bin/tarvex-preview" \
       "$prefix/share/man/man1/tarvex.1.gz" "$prefix/share/man/man1/tarvex3.1.gz" \
-      "$prefix/share/man/man1/tarvex-preview.1.gz" "$prefix/share/doc/tarvex/README.md"
+      "$prefix/share/man/man1/tarvex-preview.1.gz" "$prefix/share/doc/tarvex/README.md" \
+      "$prefix/share/doc/tarvex/copyright" "$prefix/share/doc/tarvex/changelog.gz"
     (cd "$source_dir/examples" && find . -type f | sed "s|^\\.|$prefix/share/tarvex/examples|")
   } | sort
 }
@@ -34,6 +36,71 @@ same_documents() {
       || fail "$root/share/man/man1/$page.1.gz is not man/$page.1"
   done
   cmp -s "$root/share/doc/tarvex/README.md" "$source_dir/README.md" || fail "$root/share/doc/tarvex/README.md"
+  copyright_and_changelog "$root/share/doc/tarvex"
+}
+
+# The copyright in Debian's machine-readable format, holding LICENSE's holder and text; the changelog of the
+# package's version, compressed as Debian wants it (gzip -9n: no name, no time stamp, the best compression).
+copyright_and_changelog() {
+  local doc=$1 holder
+  holder=$(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")
+  [[ "$holder" == *"The Tarvex developers" ]] || fail "LICENSE names the holder: $holder"
+  grep -q '^MIT License$' "$source_dir/LICENSE" || fail "LICENSE is not the MIT licence"
+  [ "$(head -1 "$doc/copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] \
+    || fail "$doc/copyright: $(head -1 "$doc/copyright")"
+  grep -qx "Copyright: $holder" "$doc/copyright" || fail "$doc/copyright does not name $holder"
+  grep -qx "Files: \*" "$doc/copyright" || fail "$doc/copyright has no Files: *"
+  # The licence text as a field: each line after a blank, an empty line as " .".
+  diff <(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE") \
+       <(awk '/^License: Expat$/ { n++; next } n == 2 && /^ / { line = substr($0, 2); print (line == "." ? "" : line) }' \
+         "$doc/copyright") > /dev/null || fail "$doc/copyright does not hold the text of LICENSE"
+  [ "$(od -An -tx1 -N10 "$doc/changelog.gz" | tr -d ' ')" = 1f8b0800000000000203 ] \
+    || fail "$doc/changelog.gz is not gzip -9n: $(od -An -tx1 -N10 "$doc/changelog.gz")"
+  zcat "$doc/changelog.gz" > "$work/changelog" 2>/dev/null || fail "$doc/changelog.gz does not unpack"
+  [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>/dev/null)" = "$expected_version" ] \
+    || fail "$doc/changelog.gz is not of version $expected_version: $(head -1 "$work/changelog")"
+}
+
+expected_version=$(sed -n 's/^set(TARVEX_VERSION \(.*\))$/\1/p' "$source_dir/cmake/Package.cmake")
+
+# Started by a new user (VARN unset, nothing in ~/.config, an empty current directory), the programs in bin/
+# find the example for Epson 9-pin printers installed beside them: tarvex starts without the error box and with
+# the example's left margin 5, tarvex3 without its error box; tarvex --help names the directory.
+screen() { tmux -L "$socket" capture-pane -p -t setup; }
+shows() {
+  for _ in $(seq 1 100); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+start_as_new_user() {
+  mkdir -p "$work/home" "$work/empty"
+  tmux -L "$socket" kill-session -t setup 2>/dev/null
+  tmux -L "$socket" -f /dev/null new-session -d -s setup -x 80 -y 25 \
+    "cd '$work/empty' && env -u VARN -u XDG_CONFIG_HOME HOME='$work/home' TERM=xterm-256color '$1'; sleep 30"
+}
+finds_the_example() {
+  local bin=$1 example
+  example=$(realpath -m "$bin/../share/tarvex/examples/epson9")/
+  [ -f "$example/VARN.CFG" ] || fail "no $example/VARN.CFG"
+  "$bin/tarvex" --help | grep -qxF "     $example" || fail "$bin/tarvex --help does not give $example"
+  start_as_new_user "$bin/tarvex"
+  if shows "Press any key to continue"; then
+    tmux -L "$socket" send-keys -t setup Space
+    shows "Col:   5" || fail "$bin/tarvex: not the example's left margin: $(screen | head -1)"
+  else
+    fail "$bin/tarvex did not start with the example:"
+    screen | sed 's/^/    | /'
+  fi
+  start_as_new_user "$bin/tarvex3"
+  if shows "Press any key to continue"; then
+    tmux -L "$socket" send-keys -t setup Space
+    shows "[ESC] for menu" || fail "$bin/tarvex3: no main screen"
+    screen | grep -qF "Error reading configuration" && fail "$bin/tarvex3 did not find the example"
+  else
+    fail "$bin/tarvex3 did not start"
+  fi
 }
 
 # --- The package ---------------------------------------------------------------------------------------------
@@ -58,6 +125,7 @@ preview_version=$("$work/root/usr/bin/tarvex-preview" --version | sed -n 's/^tar
 [ -n "$version" ] || fail "the packaged tarvex gives no version"
 [ "$preview_version" = "$version" ] || fail "tarvex-preview is version $preview_version, tarvex $version"
 same_documents "$work/root/usr"
+finds_the_example "$work/root/usr/bin"
 
 # Control fields.
 arch=$(dpkg --print-architecture)
@@ -73,6 +141,8 @@ depends=$(field Depends)
 for library in libc6 libcairo2 libfontconfig1; do
   [[ ", $depends" == *", $library (>= "* ]] || fail "Depends lacks $library: $depends"
 done
+# And the fonts the preview draws with.
+[[ ", $depends," == *", fonts-dejavu-core,"* ]] || fail "Depends lacks fonts-dejavu-core: $depends"
 description=$(field Description)
 [[ "$(head -1 <<< "$description")" == *"dot-matrix printer"* ]] || fail "Description: $(head -1 <<< "$description")"
 [ "$(wc -l <<< "$description")" -gt 3 ] || fail "no long description: $description"
@@ -107,6 +177,7 @@ sed "s|^|$stage|" "$work/expected" | diff -u - <(sort "$work/record") > "$work/d
   || { fail "the record of the install:"; cat "$work/diff"; }
 same_documents "$stage/usr/local"
 "$stage/usr/local/bin/tarvex" --version > /dev/null || fail "the installed tarvex does not run"
+finds_the_example "$stage/usr/local/bin"
 
 if ! cmake -DRECORD="$work/record" -P "$source_dir/cmake/Uninstall.cmake" > "$work/uninstall.log" 2>&1; then
   fail "uninstall failed:"

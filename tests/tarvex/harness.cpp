@@ -17,7 +17,12 @@ std::map<std::string, std::string> Variables(const testing_support::TempDir& dir
       {"VARN_LPT3", dir.File("LPT3.PRN")},
       {"COMSPEC", "/bin/sh"},
   };
-  for (auto& [k, v] : extra) vars[k] = v;
+  for (auto& [k, v] : extra) {
+    if (v == kUnset)
+      vars.erase(k);
+    else
+      vars[k] = v;
+  }
   return vars;
 }
 }  // namespace

@@ -67,6 +67,8 @@ class Harness {
 };
 
 inline constexpr std::string_view kNoConfig = "\x01none";
+// As the value of an extra variable: the variable is not set at all (kUnset for VARN runs without it).
+inline constexpr std::string_view kUnset = "\x01unset";
 
 // Where two screens differ (the first row, or the cursor), for failure messages; empty when equal.
 std::string ScreenDifference(const console::Screen& a, const console::Screen& b);

@@ -12,6 +12,8 @@ std::map<std::string, std::string> Variables(const testing_support::TempDir& dir
   std::map<std::string, std::string> vars = {{"VARN", dir.path() + "/"}};
   for (auto& [k, v] : extra) vars[k] = v;
   for (auto it = vars.begin(); it != vars.end();) it = it->second.empty() ? vars.erase(it) : std::next(it);
+  for (auto& [name, value] : vars)
+    if (value == kEmpty) value.clear();
   return vars;
 }
 }  // namespace

@@ -17,11 +17,14 @@
 namespace tarvex3_test {
 
 inline constexpr std::string_view kNoConfig = "\x01none";
+// As the value of a variable: set, and empty ("" leaves the variable out).
+inline constexpr std::string_view kEmpty = "\x01empty";
 
 class Harness {
  public:
   // `config`: the VARN.CFG to write into the VARN directory, or kNoConfig for none. `env` replaces or adds
-  // variables; a variable given as "" is left out (so {"VARN", ""} runs without VARN).
+  // variables; a variable given as "" is left out (so {"VARN", ""} runs without VARN), one given as kEmpty
+  // is set to "".
   explicit Harness(std::string_view config = "", std::map<std::string, std::string> env = {});
 
   // Runs the program with these arguments and keys (the first key answers the banner) until the script
