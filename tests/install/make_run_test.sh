@@ -41,7 +41,9 @@ for program in tarvex tarvex3; do
   calls=$work/calls-$program
   : > "$calls"
   # No packages to check, so that nothing is installed.
-  out=$(cd "$source_dir" && CALLS=$calls PATH="$work/bin:$PATH" make "$target" BUILD="$build" PACKAGES= 2>&1)
+  # Started as a user starts it, from a shell: not as a make inside the make that runs the tests.
+  out=$(cd "$source_dir" && env -u MAKELEVEL -u MAKEFLAGS -u MFLAGS CALLS=$calls PATH="$work/bin:$PATH" \
+    make "$target" BUILD="$build" PACKAGES= 2>&1)
   grep -q "^started $program " <<< "$out" || fail "make $target did not start $program: $out"
   grep -q "directory" <<< "$out" && fail "make $target printed directory lines: $out"
   grep -q "building everything" <<< "$out" && fail "make $target built everything: $out"
