@@ -96,6 +96,7 @@ int Create(const std::string& path, std::string_view line, HeldLock& held) {
   unlink(temp.c_str());
   if (err == 0) {
     held.path = path;
+    held.line = std::string(line);
     return 0;
   }
   if (err != EPERM && err != ENOTSUP && err != EOPNOTSUPP && err != ENOSYS && err != EMLINK) return err;
@@ -109,6 +110,7 @@ int Create(const std::string& path, std::string_view line, HeldLock& held) {
     return err;
   }
   held.path = path;
+  held.line = std::string(line);
   return 0;
 }
 
@@ -117,6 +119,7 @@ struct Found {
   int error = 0;  // 0: read; ENOENT: gone; else it cannot be read (or is no regular file)
   dev_t device = 0;
   ino_t inode = 0;
+  std::string text;                // what it holds (its first kMaxLockBytes)
   std::optional<LockOwner> owner;  // nullopt: it holds no lock line
 };
 
@@ -136,7 +139,8 @@ Found Read(const std::string& path) {
   }
   found.device = st.st_dev;
   found.inode = st.st_ino;
-  std::string text(kMaxLockBytes, '\0');
+  std::string& text = found.text;
+  text.assign(kMaxLockBytes, '\0');
   size_t got = 0;
   while (got < text.size()) {
     const ssize_t n = read(fd, text.data() + got, text.size() - got);
@@ -257,8 +261,9 @@ LockAttempt TakeLock(const std::string& path, const LockOwner& self) {
 
 void ReleaseLock(HeldLock& lock) {
   if (!lock.path.empty()) {
-    struct stat st {};
-    if (lstat(lock.path.c_str(), &st) == 0 && st.st_dev == lock.device && st.st_ino == lock.inode)
+    // The file and its line both: a lock made in the place of one removed by hand may have its inode.
+    const Found found = Read(lock.path);
+    if (found.error == 0 && found.device == lock.device && found.inode == lock.inode && found.text == lock.line)
       unlink(lock.path.c_str());
   }
   lock = HeldLock{};

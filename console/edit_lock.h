@@ -36,6 +36,7 @@ struct HeldLock {
   std::string path;  // empty: none
   dev_t device = 0;
   ino_t inode = 0;
+  std::string line;  // what it holds
 };
 
 enum class LockState {
@@ -56,8 +57,8 @@ struct LockAttempt {
 // another host counts as held, since whether its process runs cannot be told from here.
 LockAttempt TakeLock(const std::string& path, const LockOwner& self);
 
-// Removes the lock when the file at its path is still the one made (a lock another program has put in its place
-// stays), and empties `lock`.
+// Removes the lock when the file at its path is still the one made, holding the line it was made with (a lock
+// another program has put in its place stays), and empties `lock`.
 void ReleaseLock(HeldLock& lock);
 
 }  // namespace console
