@@ -122,6 +122,13 @@ kill -TERM "$(pid_in a)"
 ended a
 [ -e "$lock" ] && fail "SIGTERM left the lock"
 
+# So does the loss of the terminal.
+start a
+shows a "Dear Sir,"
+tm kill-session -t a
+for _ in $(seq 1 100); do [ -e "$lock" ] || break; sleep 0.05; done
+[ -e "$lock" ] && fail "the terminal closed and the lock stayed"
+
 # A killed program leaves its lock; the next one takes it over without a question.
 start a
 shows a "Dear Sir,"
