@@ -232,6 +232,7 @@ TEST(DocumentLock, AFileAnotherRunningProgramHasOpenAsksFirst) {
     std::string name;
     std::string lock;      // the other program's lock; a directory for "-"
     std::string question;  // empty: none, the lock is taken over
+    bool exists = true;    // LETTER.TXT is there; else a new file of that name, which the other program has open
   };
   const Case cases[] = {
       {"another host", "ann@elsewhere 4242\n", "Being edited by ann@elsewhere (pid 4242). Open anyway? Y/N"},
@@ -243,13 +244,14 @@ TEST(DocumentLock, AFileAnotherRunningProgramHasOpenAsksFirst) {
        "Being edited by ann@workstation7 (pid 77). Open anyway? Y/N"},
       {"a lock that cannot be read", "-", "Being edited by another program. Open anyway? Y/N"},
       {"a process here that has ended", "bob" + here + std::to_string(DeadPid()) + "\n", ""},
+      {"a new file", "ann@elsewhere 9\n", "Being edited by ann@elsewhere (pid 9). Open anyway? Y/N", false},
   };
   for (const Case& c : cases) {
     // Up to the question (where the keys run out), then with each answer.
     for (std::string_view answer : {"", "N", "Esc", "Y"}) {
       SCOPED_TRACE(c.name + ", " + std::string(answer));
       Harness h("SMODE= 3\r\n");
-      const std::string letter = h.dir.Write("LETTER.TXT", kLetter);
+      const std::string letter = c.exists ? h.dir.Write("LETTER.TXT", kLetter) : h.dir.File("LETTER.TXT");
       if (c.lock == "-")
         fs::create_directory(h.dir.File(".LETTER.TXT.tvlock"));
       else
@@ -267,7 +269,8 @@ TEST(DocumentLock, AFileAnotherRunningProgramHasOpenAsksFirst) {
         continue;
       }
       const bool opened = answer == "Y";
-      EXPECT_EQ(h.doc.lines[1], opened ? "Dear Sir," : "");
+      EXPECT_EQ(h.doc.lines[1], opened && c.exists ? "Dear Sir," : "");
+      EXPECT_EQ(h.Text(2, 24, 8) == "New file", opened && !c.exists);
       EXPECT_EQ(h.session.loadName, letter) << "the name stays for a later save or load";
       h.Run("Esc Q n");
       ASSERT_TRUE(h.session.quit);
