@@ -18,10 +18,13 @@ bool ChangedSince(const DiskCopy& known, const std::string& name) {
   return ContentFingerprint(bytes) != known.content;
 }
 
+std::array<OwnFile, 2> OwnFiles(Session& s) {
+  return {{{&s.ownFile, &s.ownFileCopy}, {&s.ownPlainFile, &s.ownPlainFileCopy}}};
+}
+
 void NoteOwnFilesWritten(Program& p, const DiskCopy& copy) {
-  Session& s = p.session;
-  for (auto [name, known] : {std::pair{&s.ownFile, &s.ownFileCopy}, std::pair{&s.ownPlainFile, &s.ownPlainFileCopy}}) {
-    if (!name->empty() && console::SameFile(console::LookUp(*name), copy.info)) *known = copy;
+  for (const OwnFile& own : OwnFiles(p.session)) {
+    if (!own.name->empty() && console::SameFile(console::LookUp(*own.name), copy.info)) *own.copy = copy;
   }
 }
 

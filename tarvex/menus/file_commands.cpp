@@ -59,13 +59,12 @@ bool Save(Program& p, const std::string& name, bool plainText, DiskCopy& written
 // The question a save under `name` asks before it replaces what is there; empty for none. None for a name where
 // no regular file is (a new name; whatever else is there the save itself refuses), nor for the document's own
 // file, however it is named, as long as no one else has changed it since; else whether to replace it.
-std::string_view SaveQuestion(const Program& p, const std::string& name) {
+std::string_view SaveQuestion(Program& p, const std::string& name) {
   const console::FileInfo target = console::LookUp(name);
   if (target.failure != 0 || !target.regular) return {};
-  const Session& s = p.session;
-  for (auto [own, copy] : {std::pair{&s.ownFile, &s.ownFileCopy}, std::pair{&s.ownPlainFile, &s.ownPlainFileCopy}}) {
-    if (!own->empty() && console::SameFile(target, console::LookUp(*own)))
-      return ChangedSince(*copy, name) ? msg::kChangedOnDisk : std::string_view();
+  for (const OwnFile& own : OwnFiles(p.session)) {
+    if (!own.name->empty() && console::SameFile(target, console::LookUp(*own.name)))
+      return ChangedSince(*own.copy, name) ? msg::kChangedOnDisk : std::string_view();
   }
   return msg::kOverwrite;
 }

@@ -32,7 +32,9 @@ pid_t DeadPid() {
   return pid;
 }
 
-LockOwner Owner(std::string user, std::string host, pid_t pid) { return LockOwner{std::move(user), std::move(host), pid}; }
+LockOwner Owner(std::string user, std::string host, pid_t pid) {
+  return LockOwner{std::move(user), std::move(host), pid};
+}
 
 TEST(EditLock, LockLinesReadBackAndAnythingElseIsNoLock) {
   const LockOwner owner = Owner("ann", "desk.example.org", 4242);

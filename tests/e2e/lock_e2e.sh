@@ -44,12 +44,15 @@ ended() {
 start() {
   rm -f "$work/ended-$1"
   tm kill-session -t "$1" 2>/dev/null
+  local run="TERM=xterm-256color VARN='$work/' VARN_LPT1='$work/LPT1.PRN' HOME='$work' '$binary' LETTER.TXT"
   tm -f /dev/null new-session -d -s "$1" -x 80 -y 25 \
-    "cd '$doc' && TERM=xterm-256color VARN='$work/' VARN_LPT1='$work/LPT1.PRN' HOME='$work' '$binary' LETTER.TXT 2>/dev/null; touch '$work/ended-$1'; sleep 30"
+    "cd '$doc' && $run 2>/dev/null; touch '$work/ended-$1'; sleep 30"
   shows "$1" "Press any key to continue" || return 1
   tm send-keys -t "$1" Space
 }
-lock_is() { [ "$(cat "$lock" 2>/dev/null)" = "$1" ] || fail "$2: the lock holds '$(cat "$lock" 2>/dev/null)', not '$1'"; }
+lock_is() {
+  [ "$(cat "$lock" 2>/dev/null)" = "$1" ] || fail "$2: the lock holds '$(cat "$lock" 2>/dev/null)', not '$1'"
+}
 
 # A opens the letter: its lock beside it.
 start a
