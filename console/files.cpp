@@ -134,6 +134,23 @@ int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
 // opened or read, or never end. Refused with "access denied", as a directory is.
 bool IsRegular(const struct stat& st) { return S_ISREG(st.st_mode); }
 
+FileInfo InfoOf(const struct stat& st) {
+  FileInfo info;
+  info.failure = 0;
+  info.regular = IsRegular(st);
+  info.device = st.st_dev;
+  info.inode = st.st_ino;
+  info.size = st.st_size;
+  info.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return info;
+}
+
+// The file open on `fd` into `info` (when asked for), as it is now.
+void Describe(int fd, FileInfo* info) {
+  struct stat st {};
+  if (info != nullptr && fstat(fd, &st) == 0) *info = InfoOf(st);
+}
+
 // Opens a regular file that is already resolved for reading. Returns 0 with the descriptor and its status, or
 // a failure number.
 int OpenRegular(const std::string& path, int& fd, struct stat& st) {
@@ -154,8 +171,9 @@ int OpenRegular(const std::string& path, int& fd, struct stat& st) {
   return number;
 }
 
-// Reads a file that is already resolved, at most `limit` bytes. Returns 0 or a failure number.
-int ReadResolved(const std::string& path, std::string& out, size_t limit) {
+// Reads a file that is already resolved, at most `limit` bytes, into `out` and what it was when opened into
+// `read` (when given). Returns 0 or a failure number.
+int ReadResolved(const std::string& path, std::string& out, size_t limit, FileInfo* read = nullptr) {
   int fd = -1;
   struct stat st {};
   if (const int opened = OpenRegular(path, fd, st); opened != 0) return opened;
@@ -163,6 +181,7 @@ int ReadResolved(const std::string& path, std::string& out, size_t limit) {
   if (static_cast<unsigned long long>(st.st_size) > limit) {
     number = failure::kOutOfMemory;
   } else {
+    if (read != nullptr) *read = InfoOf(st);
     try {
       number = ReadAll(fd, out, static_cast<size_t>(st.st_size), limit);
     } catch (const std::bad_alloc&) {
@@ -214,8 +233,8 @@ int CreateTemporary(const std::string& path, mode_t mode, std::string& tempPath)
 
 // Writes the new content over the file in place. `copy` is its old content; whatever goes wrong, the copy is
 // written back. `created` says the file did not exist before (a dangling symlink): then it is removed
-// again on a failure.
-int ReplaceInPlace(const std::string& path, const FileContent& content, bool created) {
+// again on a failure. `written` (when given) gets the file once it is written.
+int ReplaceInPlace(const std::string& path, const FileContent& content, bool created, FileInfo* written) {
   std::string copy;
   if (!created) {
     // The copy is of the file as it is, however large: it is what a failure gives back.
@@ -248,6 +267,7 @@ int ReplaceInPlace(const std::string& path, const FileContent& content, bool cre
   if (err == 0 && ftruncate(fd, out.End()) != 0) err = errno;
   if (err == 0 && fsync(fd) != 0) err = errno;
   if (err == 0) {
+    Describe(fd, written);
     if (close(fd) != 0) return WriteFailure(errno);
     return 0;
   }
@@ -267,9 +287,9 @@ int ReplaceInPlace(const std::string& path, const FileContent& content, bool cre
 enum class TempResult { Done, Failed, UseInPlace };
 
 // Writes the new content to a temporary file next to `path` and renames it over `path`. `old` is the file being
-// replaced, or null for a new file.
+// replaced, or null for a new file; `written` (when given) gets the new file.
 TempResult ReplaceByRename(const std::string& path, const FileContent& content, const struct stat* old,
-                           int& number) {
+                           int& number, FileInfo* written) {
   std::string temp;
   const int fd = CreateTemporary(path, old != nullptr ? 0600 : 0666, temp);
   if (fd < 0) {
@@ -300,6 +320,8 @@ TempResult ReplaceByRename(const std::string& path, const FileContent& content, 
   FileWriter out(fd, 0);
   if (const int err = Produce(content, out); err != 0) return fail(err);
   if (fsync(fd) != 0) return fail(errno);
+  // Its time is final now; the file keeps it when it is renamed.
+  Describe(fd, written);
   if (close(fd) != 0) {
     const int err = errno;
     unlink(temp.c_str());
@@ -369,22 +391,22 @@ FileInfo LookUp(std::string_view name) {
     info.failure = OpenFailure(errno, path);
     return info;
   }
-  info.failure = 0;
-  info.regular = IsRegular(st);
-  info.device = st.st_dev;
-  info.inode = st.st_ino;
-  return info;
+  return InfoOf(st);
 }
 
 bool SameFile(const FileInfo& a, const FileInfo& b) {
   return a.failure == 0 && b.failure == 0 && a.device == b.device && a.inode == b.inode;
 }
 
-int ReadWholeFile(std::string_view name, std::string& out) {
+bool Unchanged(const FileInfo& before, const FileInfo& now) {
+  return SameFile(before, now) && before.size == now.size && before.modifiedNs == now.modifiedNs;
+}
+
+int ReadWholeFile(std::string_view name, std::string& out, FileInfo* read) {
   const std::string path = ResolvePath(name);
   out.clear();
   if (path.empty()) return failure::kFileNotFound;
-  return ReadResolved(path, out, kMaxFileBytes);
+  return ReadResolved(path, out, kMaxFileBytes, read);
 }
 
 int ReadFileInPieces(std::string_view name, const std::function<bool(std::string_view)>& take) {
@@ -436,7 +458,7 @@ int ReplaceFile(std::string_view name, std::string_view bytes) {
   return ReplaceFile(name, [bytes](ByteSink& out) { out.Put(bytes); });
 }
 
-int ReplaceFile(std::string_view name, const FileContent& content) {
+int ReplaceFile(std::string_view name, const FileContent& content, FileInfo* written) {
   const std::string resolved = ResolvePath(name);
   if (resolved.empty()) return failure::kFileNotFound;
 
@@ -444,7 +466,7 @@ int ReplaceFile(std::string_view name, const FileContent& content) {
   if (lstat(resolved.c_str(), &link) != 0) {
     if (errno != ENOENT) return OpenFailure(errno, resolved);
     int number = 0;
-    ReplaceByRename(resolved, content, nullptr, number);
+    ReplaceByRename(resolved, content, nullptr, number, written);
     return number;
   }
 
@@ -457,7 +479,7 @@ int ReplaceFile(std::string_view name, const FileContent& content) {
     if (real == nullptr) {
       if (errno != ENOENT) return OpenFailure(errno, resolved);
       // A dangling link: the file it names is created through it.
-      return ReplaceInPlace(resolved, content, true);
+      return ReplaceInPlace(resolved, content, true, written);
     }
     path = real;
     free(real);
@@ -475,13 +497,13 @@ int ReplaceFile(std::string_view name, const FileContent& content) {
 
   if (!inPlace) {
     int number = 0;
-    switch (ReplaceByRename(path, content, &st, number)) {
+    switch (ReplaceByRename(path, content, &st, number, written)) {
       case TempResult::Done: return 0;
       case TempResult::Failed: return number;
       case TempResult::UseInPlace: break;
     }
   }
-  return ReplaceInPlace(path, content, false);
+  return ReplaceInPlace(path, content, false, written);
 }
 
 }  // namespace console

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,16 +31,21 @@ struct FileInfo {
   bool regular = false;  // a regular file
   dev_t device = 0;
   ino_t inode = 0;
+  off_t size = 0;
+  int64_t modifiedNs = 0;  // the time of the last change of its content, in ns since the epoch
 };
 FileInfo LookUp(std::string_view name);
 // Both name one existing file (the same device and inode), whatever names they were reached by.
 bool SameFile(const FileInfo& a, const FileInfo& b);
+// The same file, of the same size and last changed at the same time: nothing has written to it between the
+// two looks (short of a write that puts its time back).
+bool Unchanged(const FileInfo& before, const FileInfo& now);
 
 // Reads the whole file at the resolved name into `out`, bytes as they are. Returns 0, or a failure number
 // (2 not found, 3 path not found, 5 access denied, 100 read error, 203 larger than kMaxFileBytes, ...). Only a
 // regular file is read: a directory, FIFO, device or socket is refused with 5 at once, never waited for. On a
-// failure `out` holds what was read before it.
-int ReadWholeFile(std::string_view name, std::string& out);
+// failure `out` holds what was read before it. `read`, when given, gets the file as it was opened.
+int ReadWholeFile(std::string_view name, std::string& out, FileInfo* read = nullptr);
 
 // Reads the file at the resolved name from its start, handing its bytes piece after piece, in order, to `take`,
 // until the end or until `take` returns false; it never holds the whole file. Returns 0, or a failure number
@@ -91,8 +97,8 @@ using FileContent = std::function<void(ByteSink&)>;
 // we cannot write) the file is written in place after a copy and restored from the copy on failure. Only a
 // regular file (or a new name) is written: a directory, FIFO, device or socket is refused with 5 at once, never
 // waited for. Returns 0, or a failure number; on a failure the old file is byte-identical and no temporary is
-// left.
-int ReplaceFile(std::string_view name, const FileContent& content);
+// left. `written`, when given, gets the file as it was once written (the one the name now names).
+int ReplaceFile(std::string_view name, const FileContent& content, FileInfo* written = nullptr);
 // The same with the bytes given at once.
 int ReplaceFile(std::string_view name, std::string_view bytes);
 

@@ -15,6 +15,7 @@
 #include "tarvex/core/program.h"
 #include "tarvex/frame/recovery.h"
 #include "tarvex/frame/startup.h"
+#include "tarvex/menus/document_lock.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   // shell's again, one line says where.
   auto endKeepingTheDocument = [&](int status) {
     const std::string message = tarvex::RecoveryMessage(tarvex::SaveForRecovery(program));
+    tarvex::ReleaseDocumentLock(program);
     terminal.reset();
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
     return status;
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
     // The terminal is gone: nothing can be shown or asked any more.
     return endKeepingTheDocument(1);
   }
+  tarvex::ReleaseDocumentLock(program);
   // The terminal goes back to the shell's screen; the farewell line stays there.
   terminal.reset();
   std::printf("Tarvex V2.3a\n");

@@ -28,6 +28,15 @@ inline constexpr std::string_view kUndocumentedTail = " write to me! ";
 inline constexpr std::string_view kOverwrite = "File exists. Overwrite? Y/N";
 // Asked before Load text discards a document with changes: Y saves them first, N discards them, ESC stays.
 inline constexpr std::string_view kSaveFirst = "Save changes first? Y/N, ESC cancels";
+// Asked before a save replaces the document's own file when someone else has changed it since it was loaded or
+// last saved.
+inline constexpr std::string_view kChangedOnDisk = "File on disk has changed. Overwrite? Y/N";
+// Asked before a document is loaded from a file another running program has open: the holder (USER@HOST),
+// with its process id, between head and tail; kInUseUnknown when its lock cannot be read.
+inline constexpr std::string_view kInUseHead = "Being edited by ";
+inline constexpr std::string_view kInUsePid = " (pid ";
+inline constexpr std::string_view kInUseTail = "). Open anyway? Y/N";
+inline constexpr std::string_view kInUseUnknown = "Being edited by another program. Open anyway? Y/N";
 // Row 2, after start-up with a document name that names no file yet.
 inline constexpr std::string_view kNewFile = "New file";
 

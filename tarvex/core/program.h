@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/edit_lock.h"
 #include "console/environment.h"
+#include "console/files.h"
 #include "console/printer.h"
 #include "tarvex/core/block_state.h"
 #include "tarvex/core/document.h"
@@ -26,6 +28,12 @@ struct ModeState {
   int mode = kScreenMode;
   int windowTop = 4;
   int windowRows = 19;
+};
+
+// A file as this program last read or wrote it, to tell from it a change that someone else has made since.
+struct DiskCopy {
+  console::FileInfo info;  // as it was opened to be read, or once written (with a failure: none known)
+  Fingerprint content;     // of its bytes, as read or written
 };
 
 // The document set aside while Line mode is active.
@@ -47,6 +55,12 @@ struct Session {
   // saved to by Save text, and the one ASCII Save last wrote it to; empty for none.
   std::string ownFile;
   std::string ownPlainFile;
+  // Those two files as this program last read or wrote them: a save over one that someone else has changed
+  // since asks first.
+  DiskCopy ownFileCopy;
+  DiskCopy ownPlainFileCopy;
+  // The lock file beside the document's file while this program has it open (none when its path is empty).
+  console::HeldLock lock;
   // The width of the short notice on row 2 that the next key takes away; 0 while none is shown.
   int noticeWidth = 0;
 };

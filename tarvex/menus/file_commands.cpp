@@ -9,6 +9,8 @@
 #include "tarvex/core/effect_text.h"
 #include "tarvex/core/messages.h"
 #include "tarvex/editing/line_ops.h"
+#include "tarvex/menus/disk_copy.h"
+#include "tarvex/menus/document_lock.h"
 #include "tarvex/screen/dialogs.h"
 #include "tarvex/screen/error_box.h"
 #include "tarvex/screen/screen_layout.h"
@@ -22,25 +24,49 @@ constexpr char kLF = 10;
 constexpr char kEndOfFile = 26;
 constexpr std::string_view kLineEnd = "\r\n";
 
-bool Save(Program& p, const std::string& name, bool plainText) {
+// Passes the bytes on and takes their fingerprint on the way.
+class FingerprintingSink final : public console::ByteSink {
+ public:
+  explicit FingerprintingSink(console::ByteSink& out) : out_(out) {}
+  void Put(std::string_view bytes) override {
+    fingerprint_.Add(bytes);
+    out_.Put(bytes);
+  }
+  Fingerprint Result() const { return fingerprint_.Result(); }
+
+ private:
+  console::ByteSink& out_;
+  Fingerprinter fingerprint_;
+};
+
+// Writes the document; `written` gets the file as written.
+bool Save(Program& p, const std::string& name, bool plainText, DiskCopy& written) {
   return RunFileOperation(p, msg::kSaveFile, [&] {
     const size_t count = static_cast<size_t>(std::max(p.doc.lineCount, 0));
     const LineRange lines(p.doc.lines, 1, count);
-    const int failure =
-        console::ReplaceFile(name, [&](console::ByteSink& out) { PutDocumentLines(out, lines, plainText); });
+    const int failure = console::ReplaceFile(
+        name,
+        [&](console::ByteSink& out) {
+          FingerprintingSink tee(out);
+          PutDocumentLines(tee, lines, plainText);
+          written.content = tee.Result();
+        },
+        &written.info);
     if (failure != 0) throw console::Failure(failure);
   });
 }
 
-// A save under `name` replaces nothing of anyone else's: no regular file is there (a new name; whatever else
-// is there the save itself refuses), or it is the document's own file, however it is named.
-bool ReplacesNothingElse(const Program& p, const std::string& name) {
+// The question a save under `name` asks before it replaces what is there; empty for none. None for a name where
+// no regular file is (a new name; whatever else is there the save itself refuses), nor for the document's own
+// file, however it is named, as long as no one else has changed it since; else whether to replace it.
+std::string_view SaveQuestion(Program& p, const std::string& name) {
   const console::FileInfo target = console::LookUp(name);
-  if (target.failure != 0 || !target.regular) return true;
-  for (const std::string* own : {&p.session.ownFile, &p.session.ownPlainFile}) {
-    if (!own->empty() && console::SameFile(target, console::LookUp(*own))) return true;
+  if (target.failure != 0 || !target.regular) return {};
+  for (const OwnFile& own : OwnFiles(p.session)) {
+    if (!own.name->empty() && console::SameFile(target, console::LookUp(*own.name)))
+      return ChangedSince(*own.copy, name) ? msg::kChangedOnDisk : std::string_view();
   }
-  return false;
+  return msg::kOverwrite;
 }
 
 // The first `byte` in `bytes` at or after `from`, or bytes.size().
@@ -122,7 +148,8 @@ void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plain
   }
 }
 
-void LoadText(Program& p, const std::string& name) {
+bool LoadText(Program& p, const std::string& name) {
+  if (!MoveDocumentLock(p, name, true)) return false;
   AllocateDocument(p.doc, p.settings.capacity);
   CursorToDocumentStart(p);
   // Until the file is read in full, no file is the document's own.
@@ -130,9 +157,11 @@ void LoadText(Program& p, const std::string& name) {
   p.session.ownPlainFile.clear();
 
   int stored = 0;
+  DiskCopy read;
   const bool whole = RunFileOperation(p, msg::kLoadFile, [&] {
     std::string bytes;
-    const int failure = console::ReadWholeFile(name, bytes);
+    const int failure = console::ReadWholeFile(name, bytes, &read.info);
+    if (failure == 0) read.content = ContentFingerprint(bytes);
     // What was read before a failure stays in the document. The document keeps the file's bytes and each line
     // is a view of its run of them until it is edited; of the lines past the capacity only the first is looked
     // for.
@@ -154,8 +183,12 @@ void LoadText(Program& p, const std::string& name) {
   });
   p.doc.lineCount = std::max(stored, 1);
   NoteDocumentStored(p, name);
-  if (whole) p.session.ownFile = name;
+  if (whole) {
+    p.session.ownFile = name;
+    p.session.ownFileCopy = read;
+  }
   RefreshLine(p, true);
+  return true;
 }
 
 void LoadStartDocument(Program& p, const std::string& name) {
@@ -163,7 +196,9 @@ void LoadStartDocument(Program& p, const std::string& name) {
     LoadText(p, name);
     return;
   }
-  // A new file: the document is empty and has its name; nothing on disk is its own yet.
+  // A new file: the document is empty and has its name; nothing on disk is its own yet. Another program that
+  // has the same new name open is asked about all the same.
+  if (!MoveDocumentLock(p, name, true)) return;
   AllocateDocument(p.doc, p.settings.capacity);
   CursorToDocumentStart(p);
   p.session.ownFile.clear();
@@ -174,22 +209,27 @@ void LoadStartDocument(Program& p, const std::string& name) {
 }
 
 bool SaveText(Program& p, const std::string& name) {
-  if (!Save(p, name, false)) return false;
+  DiskCopy written;
+  if (!Save(p, name, false, written)) return false;
   NoteDocumentStored(p, name);
   p.session.ownFile = name;
+  NoteOwnFilesWritten(p, written);
+  MoveDocumentLock(p, name, false);
   return true;
 }
 
 bool AsciiSave(Program& p, const std::string& name) {
-  if (!Save(p, name, true)) return false;
+  DiskCopy written;
+  if (!Save(p, name, true, written)) return false;
   p.session.ownPlainFile = name;
+  NoteOwnFilesWritten(p, written);
   return true;
 }
 
 SaveOutcome SaveAsking(Program& p, const std::string& name, bool plainText) {
   const EntryKind kind = plainText ? EntryKind::AsciiSave : EntryKind::SaveText;
-  if (!ReplacesNothingElse(p, name) && QuestionBox(p, kind, msg::kOverwrite) != Answer::Yes)
-    return SaveOutcome::Declined;
+  const std::string_view question = SaveQuestion(p, name);
+  if (!question.empty() && QuestionBox(p, kind, question) != Answer::Yes) return SaveOutcome::Declined;
   const bool saved = plainText ? AsciiSave(p, name) : SaveText(p, name);
   return saved ? SaveOutcome::Saved : SaveOutcome::Failed;
 }

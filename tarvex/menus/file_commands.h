@@ -34,8 +34,9 @@ std::vector<std::string> DocumentLines(std::string_view bytes);
 void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plainText);
 
 // Replaces the document with the file's lines ("Error trying to load file " on a failure; the lines read
-// before it stay) and repaints the window.
-void LoadText(Program& p, const std::string& name);
+// before it stay) and repaints the window. When another running program has the file open, asks first; false
+// when the answer was N or ESC, and nothing changed.
+bool LoadText(Program& p, const std::string& name);
 // The document named on the command line: loaded as by LoadText; a name that names no file in a directory that
 // exists starts an empty document of that name, with a notice that the file is new.
 void LoadStartDocument(Program& p, const std::string& name);
@@ -46,8 +47,9 @@ bool AsciiSave(Program& p, const std::string& name);
 
 enum class SaveOutcome { Saved, Declined, Failed };
 // Save text (or with `plainText` ASCII Save) as the user asks for it: a regular file that exists and is not the
-// document's own (the file it was last loaded from in full or saved to) is replaced only after the overwrite
-// question is answered Y; N or ESC leave it and the document as they are.
+// document's own (the file it was last loaded from in full or saved to), or is its own but was changed by
+// someone else since, is replaced only after a question answered Y; N or ESC leave it and the document as they
+// are.
 SaveOutcome SaveAsking(Program& p, const std::string& name, bool plainText);
 
 }  // namespace tarvex

@@ -23,10 +23,8 @@ constexpr MenuSpec kFileMenu{" File ", kFileItems, "LSA"};
 // is to come back.
 using RunUnder = bool (*)(Program&, const std::string&);
 
-bool Load(Program& p, const std::string& name) {
-  LoadText(p, name);
-  return true;
-}
+// Declined when another program has the file open and the question was answered N.
+bool Load(Program& p, const std::string& name) { return LoadText(p, name); }
 
 bool Save(Program& p, const std::string& name) { return SaveAsking(p, name, false) != SaveOutcome::Declined; }
 bool Plain(Program& p, const std::string& name) { return SaveAsking(p, name, true) != SaveOutcome::Declined; }

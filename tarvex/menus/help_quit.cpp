@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tarvex/menus/document_lock.h"
 #include "tarvex/menus/file_commands.h"
 #include "tarvex/screen/dialogs.h"
 #include "tarvex/screen/display.h"
@@ -30,6 +31,7 @@ void EndProgram(Program& p) {
   ClearScreen(p);
   Write(p, 1, 1, kFarewell);
   HideCursor(p);
+  ReleaseDocumentLock(p);
   p.session.quit = true;
 }
 

@@ -34,7 +34,7 @@ constexpr std::array<EntryCaption, 7> kEntryCaptions = {{
 }};
 
 constexpr int kEntryTop = 17, kEntryBottom = 19, kEntryLeft = 5, kEntryRight = 75;
-constexpr int kEntryMaxLength = 65;
+constexpr int kEntryMaxLength = kEntryWidth;
 // Where a notice stands on row 2: right of "Block On" (columns 15 to 22), left of the question of a code's
 // deletion (from column 50).
 constexpr int kNoticeRow = 2, kNoticeColumn = 24, kNoticeWidth = 25;

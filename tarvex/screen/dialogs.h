@@ -30,6 +30,8 @@ EntryResult EditField(Program& p, bool foldLetters, std::string text, int column
 EntryResult TextEntryBox(Program& p, EntryKind kind, std::string text);
 // A three-digit value field inside a box that the caller has drawn at (top, left).
 EntryResult ValueEntry(Program& p, int boxTop, int boxLeft, std::string_view rangeText, std::string text);
+// The longest text the entry box holds on its row: an entry, or a question.
+inline constexpr int kEntryWidth = 65;
 enum class Answer { Yes, No, Escape };
 // A question in the place of the text-entry box, with the caption of its kind: Y or y is Yes, N or n is No,
 // ESC is Escape; any other key beeps (unless NOBEP) and the question stays.

@@ -193,6 +193,54 @@ TEST_F(FilesTest, SameFileIsOneDeviceAndInodeWhateverTheName) {
   }
 }
 
+TEST_F(FilesTest, AReadOrAWriteTellsTheFileAsItIsAfterAndUnchangedSeesEveryWriteSince) {
+  Put(P("read"), "read me");
+  Put(P("plain"), "old");  // replaced by a rename
+  Put(P("target"), "old");
+  ASSERT_EQ(symlink("target", P("link").c_str()), 0);  // written in place
+  Put(P("one"), "old");
+  ASSERT_EQ(link(P("one").c_str(), P("two").c_str()), 0);  // written in place
+  std::string bytes;
+  FileInfo read;
+  ASSERT_EQ(ReadWholeFile(P("READ"), bytes, &read), 0);
+  EXPECT_TRUE(Unchanged(read, LookUp(P("read"))));
+  EXPECT_EQ(read.size, 7);
+  for (const std::string name : {"plain", "link", "one", "new"}) {
+    SCOPED_TRACE(name);
+    FileInfo written;
+    ASSERT_EQ(ReplaceFile(P(name), [](ByteSink& out) { out.Put("new text"); }, &written), 0);
+    EXPECT_TRUE(Unchanged(written, LookUp(P(name))));
+    EXPECT_EQ(written.size, 8);
+  }
+
+  // Each of these changes the file after it was looked at.
+  const timespec past[2] = {{1000000000, 5}, {1000000000, 5}};
+  struct Case {
+    std::string name;
+    std::function<void(const std::string&)> change;
+  };
+  const Case cases[] = {
+      {"a touch", [](const std::string& path) { utimensat(AT_FDCWD, path.c_str(), nullptr, 0); }},
+      {"a longer text", [](const std::string& path) { Put(path, "a longer text"); }},
+      {"another file of the same size and time in its place",
+       [&](const std::string& path) {
+         Put(path + ".new", "same siz");
+         ASSERT_EQ(utimensat(AT_FDCWD, (path + ".new").c_str(), past, 0), 0);
+         ASSERT_EQ(rename((path + ".new").c_str(), path.c_str()), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(P("f"), "original");
+    ASSERT_EQ(utimensat(AT_FDCWD, P("f").c_str(), past, 0), 0);
+    const FileInfo before = LookUp(P("f"));
+    EXPECT_TRUE(Unchanged(before, LookUp(P("f"))));
+    c.change(P("f"));
+    EXPECT_FALSE(Unchanged(before, LookUp(P("f"))));
+  }
+  EXPECT_FALSE(Unchanged(LookUp(P("new")), LookUp(P("gone")))) << "nothing there";
+}
+
 // ---- ReadWholeFile ----
 
 TEST_F(FilesTest, ReadWholeFileIsByteExact) {

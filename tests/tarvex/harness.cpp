@@ -4,6 +4,7 @@
 
 #include "tarvex/core/effect_text.h"
 #include "tarvex/frame/startup.h"
+#include "tarvex/menus/document_lock.h"
 
 namespace tarvex_test {
 
@@ -33,6 +34,8 @@ Harness::Harness(std::string_view config, std::map<std::string, std::string> ext
       p{con, env, printer, settings, modes, doc, cursor, block, search, printerState, session, menus, pen} {
   if (config != kNoConfig) dir.Write("VARN.CFG", config);
 }
+
+Harness::~Harness() { tarvex::ReleaseDocumentLock(p); }
 
 void Harness::RunMainLoop() {
   try {

@@ -24,6 +24,8 @@ class Harness {
  public:
   // `config`: the VARN.CFG to write, or nullopt-like "\x01none" for no file at all.
   explicit Harness(std::string_view config = kPlainConfig, std::map<std::string, std::string> extraEnv = {});
+  // As the program ends: its document's lock file goes (a test may have opened a file outside its directory).
+  ~Harness();
 
   // Starts the program with the keys of `script` (the first one answers "Press any key to continue") and
   // runs until the script is used up.

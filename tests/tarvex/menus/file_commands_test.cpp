@@ -338,7 +338,8 @@ TEST_F(FileCommands, NamesTypedInUpperCaseFindTheFile) {
   h.doc.lines[1] = "Dear writer";
   ASSERT_TRUE(tarvex::SaveText(h.p, h.dir.path() + "/LETTERS/DEAR.TXT"));
   EXPECT_EQ(h.dir.Read("Letters/dear.txt"), "Dear writer\r\n");
-  EXPECT_EQ(Listing(h.dir.File("Letters")), std::set<std::string>{"dear.txt"});
+  // Nothing beside it but its lock, under the name it has on disk.
+  EXPECT_EQ(Listing(h.dir.File("Letters")), (std::set<std::string>{"dear.txt", ".dear.txt.tvlock"}));
 }
 
 TEST_F(FileCommands, AsciiSaveLeavesTheCodesOut) {
@@ -374,7 +375,10 @@ TEST_F(FileCommands, SavingKeepsModeSymlinkAndHardLink) {
   EXPECT_EQ(h.dir.Read("one.txt"), want);
   EXPECT_EQ(h.dir.Read("two.txt"), want);
   EXPECT_EQ(fs::hard_link_count(h.dir.File("one.txt")), 2u);
-  EXPECT_EQ(Listing(h.dir.path()), before);
+  // No temporary left; the lock moved with each save and is now the last file's.
+  std::set<std::string> after = before;
+  after.insert(".one.txt.tvlock");
+  EXPECT_EQ(Listing(h.dir.path()), after);
   EXPECT_EQ(Listing(h.dir.File("real")), std::set<std::string>{"target.txt"});
 }
 
