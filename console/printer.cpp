@@ -143,7 +143,6 @@ int WriteAll(int fd, std::string_view bytes, int stallMs) {
   return err;
 }
 
-
 // Waits up to `ms` (forever when negative) for the child to end. True with its status in `status` (-1 when
 // it cannot be waited for), false when it is still running.
 bool WaitForChild(pid_t pid, int ms, int& status) {

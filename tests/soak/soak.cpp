@@ -6,9 +6,11 @@
 //   soak --replay FILE [--shrink SMALLER_FILE]
 //
 // --first-start begins at start F with the plan it has in a soak from start 0 (the plans before it are drawn
-// and not run), so that a start reported by a long soak can be reached at once. --keep-going reports a broken invariant, keeps its replay file and goes on with the next start (a crash or a
-// hang still ends the soak). --shrink, when the replayed start breaks an invariant, writes a replay file with
-// as few of its keys and of its files' lines as still break it, and prints it.
+// and not run), so that a start reported by a long soak can be reached at once. --keep-going reports a broken
+// invariant, keeps its replay file and goes on with the next start (a crash or a hang still ends the soak).
+// --shrink, when the replayed start ends in a fault of any kind (a broken invariant, an uncaught exception, a
+// crash, a sanitizer error, a hang), writes a replay file with as few of its keys and of its files' lines as
+// still end in a fault of that kind, and prints it; each run is a child process.
 #include <stdlib.h>
 #include <unistd.h>
 
