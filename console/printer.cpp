@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -66,9 +67,17 @@ int FileOpenFailure(int err) {
 
 int FileWriteFailure(int err) { return err == EIO ? failure::kWriteError : FailureFromErrno(err); }
 
-// Writes all of `bytes`, retrying short writes and EINTR. On a non-blocking descriptor that cannot take
-// more, waits for it up to `stallMs` without progress; then the write fails with ETIMEDOUT. Returns 0 or the
-// errno of the failed write.
+int64_t NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Writes all of `bytes`, retrying short writes and EINTR. A non-blocking descriptor that cannot take more is
+// waited for; once `stallMs` pass without a single byte taken the write fails with ETIMEDOUT. Bytes taken are
+// never offered again. Returns 0 or the errno of the failed write.
+// A driver that cannot be polled says it is always ready; when a write still takes nothing right after that,
+// the wait goes on in short naps instead of a spin.
 // SIGPIPE is blocked for the duration; one raised by this write is taken off the pending set again, so a
 // reader that went away shows up as EPIPE and nothing else in the process notices.
 int WriteAll(int fd, std::string_view bytes, int stallMs) {
@@ -82,28 +91,47 @@ int WriteAll(int fd, std::string_view bytes, int stallMs) {
   const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
 
   int err = 0;
+  int64_t lastProgress = -1;  // read from the clock only once a write has to wait
+  bool readyButRefused = false;
+  int64_t nap = 0;
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        pollfd ready{fd, POLLOUT, 0};
-        int rc;
-        do {
-          rc = poll(&ready, 1, stallMs);
-        } while (rc < 0 && errno == EINTR);
-        if (rc > 0) continue;
-        err = rc == 0 ? ETIMEDOUT : errno;
-        break;
-      }
-      err = errno;
-      break;
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      lastProgress = -1;
+      readyButRefused = false;
+      nap = 0;
+      continue;
     }
     if (n == 0) {
       err = EIO;
       break;
     }
-    bytes.remove_prefix(static_cast<size_t>(n));
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      err = errno;
+      break;
+    }
+    const int64_t now = NowMs();
+    if (lastProgress < 0) lastProgress = now;
+    const int64_t left = lastProgress + stallMs - now;
+    if (left <= 0) {
+      err = ETIMEDOUT;
+      break;
+    }
+    if (readyButRefused) {
+      nap = std::min({std::max<int64_t>(nap * 2, 1), int64_t{20}, left});
+      const timespec pause{0, static_cast<long>(nap) * 1000000};
+      nanosleep(&pause, nullptr);
+    }
+    pollfd ready{fd, POLLOUT, 0};
+    const int rc = poll(&ready, 1, static_cast<int>(left));
+    if (rc < 0 && errno != EINTR) {
+      err = errno;
+      break;
+    }
+    // Ready (or an error the next write reports): try again. Timed out: the next turn finds the time gone.
+    readyButRefused = rc > 0;
   }
 
   if (err == EPIPE && !wasPending) {
@@ -113,12 +141,6 @@ int WriteAll(int fd, std::string_view bytes, int stallMs) {
   }
   pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
   return err;
-}
-
-int64_t NowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 // Waits up to `ms` (forever when negative) for the child to end. True with its status in `status` (-1 when
@@ -202,14 +224,13 @@ bool PrinterChannel::Open(std::string_view dosName) {
 void PrinterChannel::OpenTarget() {
   switch (target_.kind) {
     case PrinterTarget::Kind::Device: {
-      // Opened non-blocking, so that a FIFO nobody reads fails at once. A FIFO stays non-blocking: a reader
-      // that stops reading is given up on after the stall time. A character device is written blocking (not
-      // every driver can be polled); parallel ports get LPABORT below.
+      // Opened non-blocking, so that neither a FIFO nobody reads nor a serial port without carrier can hold
+      // the open. It stays non-blocking: a device or reader that stops taking bytes (a printer held by flow
+      // control, a full pipe) is given up on after the stall time.
       const int fd = open(target_.where.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
       if (fd < 0) throw Failure(DeviceOpenFailure(errno), target_.where);
       struct stat st {};
-      if (fstat(fd, &st) == 0 && !S_ISFIFO(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-      if (S_ISCHR(st.st_mode) && major(st.st_rdev) == LP_MAJOR) {
+      if (fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) == LP_MAJOR) {
         // Without this a printer that is off or out of paper makes write() wait forever. A failure only
         // means the old behaviour, so it is not reported.
         (void)ioctl(fd, LPABORT, 1);
@@ -266,7 +287,12 @@ void PrinterChannel::Write(std::string_view bytes) {
   // command that took nothing for the stall time, or stopped reading, is ended at once.
   int number = 0;
   switch (target_.kind) {
-    case PrinterTarget::Kind::Device: number = DeviceWriteFailure(err); break;
+    case PrinterTarget::Kind::Device:
+      number = DeviceWriteFailure(err);
+      // A serial port waits at close for what it holds to drain, which a stalled printer never does; what it
+      // holds would be dropped at the end of that wait anyway.
+      if (err == ETIMEDOUT && isatty(fd_)) tcflush(fd_, TCOFLUSH);
+      break;
     case PrinterTarget::Kind::File: number = FileWriteFailure(err); break;
     case PrinterTarget::Kind::Command:
       number = err == ETIMEDOUT ? failure::kDeviceNotReady : failure::kDeviceWriteFault;

@@ -12,7 +12,8 @@ namespace console {
 //   "|command"          piped into /bin/sh -c command, one job per print operation; a command that takes
 //                       nothing for the stall time, or has not ended the exit time after its last byte, is
 //                       "not ready" and is ended
-//   a character device  opened write-only (O_NOCTTY); parallel ports abort instead of blocking
+//   a character device  opened write-only (O_NOCTTY); parallel ports abort instead of blocking; a device that
+//                       takes nothing for the stall time (a serial printer held by flow control) is "not ready"
 //   a FIFO              like a device; no reader, or a reader that takes nothing for the stall time, is
 //                       "not ready"
 //   any other path      a regular file, created if needed and appended to
@@ -27,7 +28,7 @@ PrinterTarget TargetForPort(const Environment& env, int port);
 
 // How long the channel waits for a printer that takes no bytes or a command that does not end.
 struct PrinterLimits {
-  int stallMs = 30000;     // a FIFO or command that takes none of the waiting bytes for this long: "not ready"
+  int stallMs = 30000;     // a device, FIFO or command that takes none of the waiting bytes this long: "not ready"
   int exitMs = 30000;      // a command still running this long after its last byte is ended: "not ready"
   int killGraceMs = 2000;  // an ended command gets SIGTERM, and SIGKILL when it is still there after this
 };
@@ -47,8 +48,8 @@ class PrinterChannel {
   const PrinterTarget& target() const { return target_; }
 
   // Sends bytes. Opens the target on the first byte if needed; every write is checked and short writes
-  // retried. Throws Failure: 152 no such device / not ready (also a FIFO or command that takes no byte for
-  // the stall time), 159 out of paper, 160 write fault (also a command that stops reading), or the file
+  // retried; a byte the target took is never sent again. Throws Failure: 152 no such device / not ready (also
+  // a device, FIFO or command that takes no byte for the stall time), 159 out of paper, 160 write fault (also a command that stops reading), or the file
   // error number. A command whose write failed is ended at once.
   void Write(std::string_view bytes);
   // The end of one print operation: a command's pipe is closed and it is waited for up to the exit time.
@@ -59,7 +60,7 @@ class PrinterChannel {
   // end within the exit time is ended).
   void Close();
   void SetLimits(const PrinterLimits& limits) { limits_ = limits; }
-  // How long a FIFO or a command may take no bytes at all before a write fails as "not ready".
+  // How long a device, FIFO or command may take no bytes at all before a write fails as "not ready".
   void SetStallTimeout(int ms) { limits_.stallMs = ms; }
 
  private:

@@ -1,5 +1,6 @@
 #include "tarvex/core/config.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -166,10 +167,14 @@ int ReadConfigNumber(std::string_view text) {
 }
 
 std::string BuildRuler(int leftMargin, int rightMargin, std::string_view tabFields) {
-  std::string ruler(static_cast<size_t>(leftMargin - 1), ' ');
+  std::string ruler(static_cast<size_t>(std::max(leftMargin - 1, 0)), ' ');
   ruler.push_back(static_cast<char>(192));
-  ruler.append(static_cast<size_t>(rightMargin - leftMargin - 1), static_cast<char>(196));
-  ruler.push_back(static_cast<char>(217));
+  // Margins on one column, or a right margin left of the left one (both can come from the ruler editor): the
+  // ruler ends at the left mark, as the editor shows it after R and then L there.
+  if (rightMargin > leftMargin) {
+    ruler.append(static_cast<size_t>(rightMargin - leftMargin - 1), static_cast<char>(196));
+    ruler.push_back(static_cast<char>(217));
+  }
   for (size_t field = 0; field < tabFields.size(); field += 4) {
     int t = ReadConfigNumber(tabFields.substr(field, 3));
     if (leftMargin < t && t < rightMargin) ruler[static_cast<size_t>(t - 1)] = kTabStop;

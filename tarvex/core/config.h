@@ -30,7 +30,9 @@ void ApplyConfigurationLine(Program& p, std::string_view line);
 // belong to a number, nothing readable is 0; rounded to a whole number. Throws Failure 201 beyond 16 bits.
 int ReadConfigNumber(std::string_view text);
 
-// The ruler for the current margins with tab stops from a TBPOS value ("010,020,030").
+// The ruler for the current margins with tab stops from a TBPOS value ("010,020,030"): blanks, the left mark,
+// rule and the right mark at the right margin; with the right margin not right of the left one, it ends at the
+// left mark.
 std::string BuildRuler(int leftMargin, int rightMargin, std::string_view tabFields);
 
 }  // namespace tarvex

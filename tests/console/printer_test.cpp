@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "tests/support/pty_pair.h"
 
 namespace console {
 namespace {
@@ -324,6 +326,68 @@ TEST_F(PrinterTest, DeviceWriteErrorsMapToPrinterFailures) {
   ASSERT_TRUE(ch.Open("LPT2:"));
   ch.Write(std::string(1 << 20, 'x'));
   ch.EndJob();
+}
+
+// A serial printer held by flow control stands as a pseudo-terminal whose master nobody reads: the write gives
+// up after the stall limit with "not ready", what the device took is not sent again, and the next print goes
+// out once. A printer that takes its bytes slowly, with pauses shorter than the limit, is waited for.
+TEST_F(PrinterTest, DeviceThatStopsTakingBytesIsNotReady) {
+  struct Case {
+    std::string name;
+    int readerPauseMs;  // between the far end's reads; negative: it never reads
+    int failure;
+  };
+  const Case cases[] = {
+      {"nobody reads", -1, failure::kDeviceNotReady},
+      {"read slowly", 30, -1},
+  };
+  std::string job;
+  for (int i = 0; job.size() < (256 << 10); ++i) job += "line " + std::to_string(i) + "\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    const Environment env = Environment::Fixed({{"VARN_LPT1", pty.slavePath()}});
+    PrinterChannel ch(env);
+    ASSERT_EQ(ch.target().kind, Kind::Device);
+    ch.SetStallTimeout(100);
+
+    // The far end: reads with pauses, or, when it never reads, drains the device after a few seconds so that
+    // a write that blocks for good ends the test as a failure instead of hanging it.
+    std::atomic<bool> written{false};
+    std::string received;
+    std::thread far([&] {
+      if (c.readerPauseMs < 0) {
+        for (int waited = 0; waited < 5000 && !written; waited += 10)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!written) received += pty.Read(std::string::npos, 10);
+        return;
+      }
+      while (received.size() < job.size()) {
+        received += pty.Read(16 << 10, 200);
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.readerPauseMs));
+      }
+    });
+    int number = -1;
+    const long long ms = MillisecondsOf([&] { number = FailureOf([&] { ch.Write(job); }); });
+    written = true;
+    far.join();
+    EXPECT_EQ(number, c.failure);
+    if (c.failure < 0) {
+      EXPECT_GT(ms, 300);  // several times the limit in all
+      EXPECT_TRUE(received == job) << received.size() << " of " << job.size() << " bytes";
+      continue;
+    }
+    EXPECT_LT(ms, 2000);
+    EXPECT_TRUE(received.empty()) << "the write blocked until the device was read";
+    // What the device took, in order and once; then the next print, once.
+    const std::string taken = pty.ReadAll(100);
+    EXPECT_GT(taken.size(), 0u);
+    EXPECT_LT(taken.size(), job.size());
+    EXPECT_TRUE(job.starts_with(taken)) << "the first " << taken.size() << " bytes are not the job's";
+    ch.Write("next\r\n");
+    EXPECT_EQ(pty.ReadAll(100), "next\r\n");
+  }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,7 @@
 #endif
 
 #if defined(TARVEX_SOAK_SANITIZED)
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -43,6 +46,7 @@ struct FaultContext {
   std::atomic<bool> reported{false};
   std::atomic<bool> kept{true};  // false once a replay file could not be kept: the temporary one must stay
   std::atomic<long> keysRead{0};
+  int trialFd = -1;  // in a trial's child: where the fault is written, instead of told and kept
 };
 
 FaultContext context;
@@ -82,6 +86,7 @@ bool KeepReplayFile() {
 // only copy of the replay file.
 void RemoveTemporaryRoot() {
   std::error_code ec;
+  if (context.trialFd >= 0) return;  // a trial's child leaves it to the soak that runs the trials
   if (context.root[0] != '\0' && context.kept) std::filesystem::remove_all(context.root, ec);
 }
 
@@ -101,7 +106,9 @@ void Tell(const char* what) {
     Say(context.program);
     Say(" --replay ");
     Say(context.keepAs);
-    Say("\n");
+    Say("\nsoak: and make them fewer with: --replay ");
+    Say(context.keepAs);
+    Say(" --shrink SMALLER.keys\n");
   } else if (context.replayFile[0] != '\0') {
     Say("soak: the keys of that start are in ");
     Say(context.replayFile);
@@ -109,9 +116,38 @@ void Tell(const char* what) {
   }
 }
 
+// A trial's end, for the process that runs the trials: the keys read, a blank and the fault (nothing when there
+// was none). Safe in a signal handler.
+void WriteTrialFault(const char* what) {
+  char number[24];
+  char* at = number + sizeof number;
+  *--at = ' ';
+  unsigned long n = static_cast<unsigned long>(std::max(0L, context.keysRead.load()));
+  do {
+    *--at = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  const auto put = [](const char* text, size_t left) {
+    while (left > 0) {
+      const ssize_t written = write(context.trialFd, text, left);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return;
+      text += written;
+      left -= static_cast<size_t>(written);
+    }
+  };
+  put(at, static_cast<size_t>(number + sizeof number - at));
+  put(what, std::strlen(what));
+}
+
 // Once per process: a second fault while the first is being reported (a signal, the watchdog) adds nothing.
 void Announce(const char* what) {
-  if (!context.reported.exchange(true)) Tell(what);
+  if (context.reported.exchange(true)) return;
+  if (context.trialFd >= 0) {
+    WriteTrialFault(what);
+  } else {
+    Tell(what);
+  }
 }
 
 [[noreturn]] void OnTerminate() {
@@ -161,7 +197,12 @@ void OnCrashSignal(int signal) {
 
 #if defined(TARVEX_SOAK_SANITIZED)
 void OnSanitizerDeath() {
-  Announce("sanitizer error (its report is above)");
+  // What the address sanitizer found ("heap-buffer-overflow"), so that a shrink keeps to the same error; empty
+  // for the undefined-behaviour sanitizer.
+  const char* found = __asan_report_present() ? __asan_get_report_description() : nullptr;
+  char what[160];
+  std::snprintf(what, sizeof what, "sanitizer error %s(its report is above)", found != nullptr ? found : "");
+  Announce(what);
   RemoveTemporaryRoot();
 }
 #endif
@@ -184,17 +225,7 @@ void Watch(int hangSeconds) {
   }
 }
 
-}  // namespace
-
-void SetFaultContext(unsigned seed, int start, const std::string& replayFile, const std::string& keepAs) {
-  std::snprintf(context.where, sizeof context.where, "seed %u, start %d", seed, start);
-  Copy(context.replayFile, replayFile);
-  Copy(context.keepAs, keepAs);
-}
-
-void InstallFaultHandlers(const std::string& soakProgram, const std::string& temporaryRoot, int hangSeconds) {
-  Copy(context.program, soakProgram);
-  Copy(context.root, temporaryRoot);
+void InstallHandlers(int hangSeconds) {
   std::set_terminate(OnTerminate);
 #if defined(TARVEX_SOAK_SANITIZED)
   __sanitizer_set_death_callback(OnSanitizerDeath);
@@ -212,6 +243,33 @@ void InstallFaultHandlers(const std::string& soakProgram, const std::string& tem
   std::thread(Watch, hangSeconds).detach();
 }
 
+}  // namespace
+
+void SetFaultContext(unsigned seed, int start, const std::string& replayFile, const std::string& keepAs) {
+  std::snprintf(context.where, sizeof context.where, "seed %u, start %d", seed, start);
+  Copy(context.replayFile, replayFile);
+  Copy(context.keepAs, keepAs);
+}
+
+void InstallFaultHandlers(const std::string& soakProgram, const std::string& temporaryRoot, int hangSeconds) {
+  Copy(context.program, soakProgram);
+  Copy(context.root, temporaryRoot);
+  InstallHandlers(hangSeconds);
+}
+
+void InstallTrialFaultHandlers(int fd, int hangSeconds) {
+  context.trialFd = fd;
+  context.reported = false;
+  context.keysRead = 0;
+  InstallHandlers(hangSeconds);
+}
+
+void ReportTrialEnd(long keysRead, const std::string& broken) {
+  if (context.reported.exchange(true)) return;
+  context.keysRead = keysRead;
+  WriteTrialFault(broken.c_str());
+}
+
 void NoteKeyRead() { context.keysRead.fetch_add(1, std::memory_order_relaxed); }
 
 void ReportFaultAndGoOn(const std::string& what) {
@@ -221,6 +279,7 @@ void ReportFaultAndGoOn(const std::string& what) {
 void ReportFault(const std::string& what) {
   Announce(what.c_str());
   RemoveTemporaryRoot();
+  if (context.trialFd >= 0) _exit(1);
   std::exit(1);
 }
 

@@ -22,6 +22,13 @@ void InstallFaultHandlers(const std::string& soakProgram, const std::string& tem
 // A key was read: the watchdog's sign of life.
 void NoteKeyRead();
 
+// In the child process of a trial (a run of a plan while it is shrunk): the same handlers, with a watchdog of
+// the child's own, but a fault is written to `fd`, as the keys read, a blank and what it was, and nothing is
+// told or kept; the soak's temporary directory stays for the soak. The keys read count from 0 again.
+void InstallTrialFaultHandlers(int fd, int hangSeconds);
+// A trial that ran to its end: the keys read and the invariant it broke (empty: none), written as a fault is.
+void ReportTrialEnd(long keysRead, const std::string& broken);
+
 // Prints the fault with what it was and keeps the replay file; the soak goes on.
 void ReportFaultAndGoOn(const std::string& what);
 // Prints the fault with what it was, keeps the replay file and exits with status 1.

@@ -1,29 +1,23 @@
 #include "tests/soak/shrink.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
-
-#include "tests/soak/session_run.h"
 
 namespace tarvex_soak {
 
 namespace {
 
-// "cursorCol 32 at cursorPos 38 of column 31" is of the kind "cursorCol".
-std::string Kind(const std::string& broken) {
-  const size_t digit = broken.find_first_of("0123456789");
-  return broken.substr(0, digit);
-}
-
 struct Trial {
   std::string kind;
+  const PlanTrial& run;
   int runs = 0;
 
   bool Fails(const SessionPlan& plan) {
     ++runs;
-    const SessionResult result = RunSession(plan);
-    return !result.broken.empty() && Kind(result.broken) == kind;
+    const TrialOutcome outcome = run(plan);
+    return !outcome.fault.empty() && FaultKind(outcome.fault) == kind;
   }
 };
 
@@ -58,14 +52,15 @@ void Reduce(std::vector<Item>& items, Trial& trial, Build build) {
 
 }  // namespace
 
-SessionPlan Shrink(const SessionPlan& failing) {
+std::string FaultKind(const std::string& fault) { return fault.substr(0, fault.find_first_of("0123456789")); }
+
+SessionPlan Shrink(const SessionPlan& failing, const TrialOutcome& first, const PlanTrial& run) {
   SessionPlan plan = failing;
-  const SessionResult first = RunSession(plan);
-  if (first.broken.empty()) return plan;
-  Trial trial{Kind(first.broken)};
+  if (first.fault.empty()) return plan;
+  Trial trial{FaultKind(first.fault), run};
   // The keys after the fault play no part.
-  if (first.brokenAfter - 1 < static_cast<int>(plan.keys.size()))
-    plan.keys.resize(static_cast<size_t>(std::max(0, first.brokenAfter - 1)));
+  if (first.keysRead > 0 && first.keysRead - 1 < static_cast<int>(plan.keys.size()))
+    plan.keys.resize(static_cast<size_t>(std::max(0, first.keysRead - 1)));
 
   // Fewer lines may let more keys go, and the other way round: again while either gets smaller.
   for (size_t size = 0, last = 1; size != last;) {

@@ -2,12 +2,15 @@
 // configuration near its limits and a document near its capacity. Stops at the first fault with the seed and
 // a replay file; `--replay FILE` runs that one start again.
 //
-//   soak [--keys N] [--seed S] [--fault-dir DIR] [--hang-seconds H] [--keep-going]
+//   soak [--keys N] [--seed S] [--first-start F] [--fault-dir DIR] [--hang-seconds H] [--keep-going]
 //   soak --replay FILE [--shrink SMALLER_FILE]
 //
-// --keep-going reports a broken invariant, keeps its replay file and goes on with the next start (a crash or a
-// hang still ends the soak). --shrink, when the replayed start breaks an invariant, writes a replay file with
-// as few of its keys and of its files' lines as still break it, and prints it.
+// --first-start begins at start F with the plan it has in a soak from start 0 (the plans before it are drawn
+// and not run), so that a start reported by a long soak can be reached at once. --keep-going reports a broken
+// invariant, keeps its replay file and goes on with the next start (a crash or a hang still ends the soak).
+// --shrink, when the replayed start ends in a fault of any kind (a broken invariant, an uncaught exception, a
+// crash, a sanitizer error, a hang), writes a replay file with as few of its keys and of its files' lines as
+// still end in a fault of that kind, and prints it; each run is a child process.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -26,6 +29,7 @@
 #include "tests/soak/session_plan.h"
 #include "tests/soak/session_run.h"
 #include "tests/soak/shrink.h"
+#include "tests/soak/trial.h"
 
 namespace {
 
@@ -34,6 +38,7 @@ using tarvex_soak::ReportFault;
 struct Options {
   long keys = 100000;
   unsigned seed = 1;
+  int firstStart = 0;
   std::string faultDir = ".";
   std::string replay;
   std::string shrinkTo;
@@ -43,7 +48,7 @@ struct Options {
 };
 
 constexpr std::string_view kUsage =
-    "usage: soak [--keys N] [--seed S] [--fault-dir DIR] [--hang-seconds H] [--keep-going]\n"
+    "usage: soak [--keys N] [--seed S] [--first-start F] [--fault-dir DIR] [--hang-seconds H] [--keep-going]\n"
     "       soak --replay FILE [--shrink SMALLER_FILE]\n";
 
 template <typename Number>
@@ -66,6 +71,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       ok = ReadNumber(value, options.keys) && options.keys > 0;
     } else if (option == "--seed") {
       ok = ReadNumber(value, options.seed);
+    } else if (option == "--first-start") {
+      ok = ReadNumber(value, options.firstStart) && options.firstStart >= 0;
     } else if (option == "--hang-seconds") {
       ok = ReadNumber(value, options.hangSeconds) && options.hangSeconds > 0;
     } else if (option == "--fault-dir") {
@@ -114,13 +121,49 @@ void CheckNothingLeftBehind(const std::string& root, const std::string& replayFi
       ReportFault("left behind outside the program's directory: " + entry.path().string());
 }
 
-std::string Broken(const tarvex_soak::SessionPlan& plan, const tarvex_soak::SessionResult& result) {
+// The fault, with the keys that led to it. `keysRead` counts the key that answers the banner.
+std::string Broken(const tarvex_soak::SessionPlan& plan, const std::string& fault, int keysRead) {
   // The first key read answers the banner; the plan's keys follow it.
-  const int read = std::min(result.brokenAfter - 1, static_cast<int>(plan.keys.size()));
-  if (read <= 0) return result.broken + " at the start, before the first key";
+  const int read = std::min(keysRead - 1, static_cast<int>(plan.keys.size()));
+  if (read <= 0) return fault + " at the start, before the first key";
   std::string recent;
   for (int i = std::max(0, read - 30); i < read; ++i) (recent += plan.keys[static_cast<size_t>(i)]) += ' ';
-  return result.broken + " after key " + std::to_string(read) + " of the start; the keys before it: " + recent;
+  return fault + " after key " + std::to_string(read) + " of the start; the keys before it: " + recent;
+}
+
+std::string Broken(const tarvex_soak::SessionPlan& plan, const tarvex_soak::SessionResult& result) {
+  return Broken(plan, result.broken, result.brokenAfter);
+}
+
+// A run of `plan` in a child process, whatever it ends in.
+tarvex_soak::TrialOutcome Trial(const tarvex_soak::SessionPlan& plan, int hangSeconds) {
+  return tarvex_soak::RunInChild(
+      [&plan] {
+        const tarvex_soak::SessionResult result = tarvex_soak::RunSession(plan);
+        return tarvex_soak::TrialOutcome{result.broken, result.brokenAfter};
+      },
+      hangSeconds);
+}
+
+// The replayed start, run as a trial so that a fault of any kind can be shrunk: the smaller plan is written
+// to `options.shrinkTo` and shown.
+int ShrinkReplay(const Options& options, const tarvex_soak::SessionPlan& plan) {
+  const tarvex_soak::PlanTrial run = [&options](const tarvex_soak::SessionPlan& p) {
+    return Trial(p, options.hangSeconds);
+  };
+  const tarvex_soak::TrialOutcome first = run(plan);
+  if (first.fault.empty()) {
+    std::printf("soak: no fault; nothing to shrink\n");
+    return 0;
+  }
+  std::printf("soak: %s\n", Broken(plan, first.fault, first.keysRead).c_str());
+  std::fflush(stdout);
+  const tarvex_soak::SessionPlan smaller = tarvex_soak::Shrink(plan, first, run);
+  const tarvex_soak::TrialOutcome again = run(smaller);
+  WriteFile(options.shrinkTo, tarvex_soak::ReplayText(smaller));
+  std::printf("soak: %s\nsoak: written to %s:\n%s", Broken(smaller, again.fault, again.keysRead).c_str(),
+              options.shrinkTo.c_str(), tarvex_soak::Describe(smaller).c_str());
+  return 1;
 }
 
 int Replay(const Options& options, const std::string& root) {
@@ -137,17 +180,12 @@ int Replay(const Options& options, const std::string& root) {
   std::fflush(stdout);
   // The file given is the one to point to again.
   tarvex_soak::SetFaultContext(plan.seed, plan.start, std::filesystem::absolute(options.replay).string(), "");
-  const tarvex_soak::SessionResult result = tarvex_soak::RunSession(plan);
-  if (!result.broken.empty() && !options.shrinkTo.empty()) {
-    std::printf("soak: %s\n", Broken(plan, result).c_str());
-    const tarvex_soak::SessionPlan smaller = tarvex_soak::Shrink(plan);
-    const tarvex_soak::SessionResult again = tarvex_soak::RunSession(smaller);
-    WriteFile(options.shrinkTo, tarvex_soak::ReplayText(smaller));
-    std::printf("soak: %s\nsoak: written to %s:\n%s", Broken(smaller, again).c_str(), options.shrinkTo.c_str(),
-                tarvex_soak::Describe(smaller).c_str());
+  if (!options.shrinkTo.empty()) {
+    const int status = ShrinkReplay(options, plan);
     std::filesystem::remove_all(root);
-    return 1;
+    return status;
   }
+  const tarvex_soak::SessionResult result = tarvex_soak::RunSession(plan);
   if (!result.broken.empty()) ReportFault(Broken(plan, result));
   std::printf("soak: no fault; %d keys read, %s\n", result.keysRead,
               result.quit ? "ended by the Quit dialogue" : "the keys ran out");
@@ -184,8 +222,10 @@ int main(int argc, char** argv) {
   };
   std::printf("soak: %ld keys, seed %u\n", options.keys, options.seed);
   std::fflush(stdout);
-  for (int start = 0; keys < options.keys; ++start) {
-    const long planned = std::min<long>(options.keys - keys, 2000 + lengths() % (options.maxKeysPerStart - 2000));
+  const auto drawLength = [&lengths, &options] { return 2000 + lengths() % (options.maxKeysPerStart - 2000); };
+  for (int skipped = 0; skipped < options.firstStart; ++skipped) drawLength();
+  for (int start = options.firstStart; keys < options.keys; ++start) {
+    const long planned = std::min<long>(options.keys - keys, drawLength());
     const tarvex_soak::SessionPlan plan = tarvex_soak::DrawPlan(options.seed, start, static_cast<int>(planned));
     WriteFile(replayFile, tarvex_soak::ReplayText(plan));
     tarvex_soak::SetFaultContext(options.seed, start, replayFile,

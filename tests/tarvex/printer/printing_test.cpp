@@ -5,9 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "tarvex/core/config.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/printer/printing.h"
+#include "tests/support/pty_pair.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {
@@ -270,19 +275,40 @@ TEST(PrinterFailures, TheErrorBoxThenEditingGoesOn) {
   }
 }
 
-TEST(PrinterFailures, AFifoWhoseReaderStopsReadingIsNotReady) {
+// A printer that stops taking bytes part way through a print: a FIFO whose reader stops reading, a serial
+// printer held by flow control (a pseudo-terminal nobody reads). The box with 152 after the stall limit, and
+// editing goes on.
+TEST(PrinterFailures, APrinterThatStopsTakingBytesIsNotReady) {
   testing_support::TempDir dir;
   std::string fifo = dir.File("printer.fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // open, and never read
   ASSERT_GE(reader, 0);
-  Harness h("SMODE= 3\r\nTOPMG= 0\r\n", {{"VARN_LPT1", fifo}});
-  h.printer.SetStallTimeout(20);
-  h.Start();
-  for (int n = 1; n <= 900; ++n) h.doc.lines[n] = std::string(100, 'x');  // more than the pipe holds
-  h.doc.lineCount = 900;
-  h.Run("Esc O P P");
-  EXPECT_EQ(h.Text(19, 24, 37), "UNDOCUMENTED ERROR  152 write to me! ");
+  testing_support::PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  for (const std::string& target : {fifo, pty.slavePath()}) {
+    SCOPED_TRACE(target);
+    Harness h("SMODE= 3\r\nTOPMG= 0\r\n", {{"VARN_LPT1", target}});
+    h.printer.SetStallTimeout(20);
+    h.Start();
+    for (int n = 1; n <= 900; ++n) h.doc.lines[n] = std::string(100, 'x');  // more than either holds
+    h.doc.lineCount = 900;
+    // Should the print block for good, the far end is read after a few seconds: the test fails, not hangs.
+    std::atomic<bool> done{false};
+    std::thread rescue([&] {
+      for (int waited = 0; waited < 5000 && !done; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      while (!done) pty.Read(std::string::npos, 10);
+    });
+    h.Run("Esc O P P");
+    done = true;
+    rescue.join();
+    EXPECT_EQ(h.Text(19, 24, 37), "UNDOCUMENTED ERROR  152 write to me! ");
+    h.Run("Esc Home");
+    h.Type("s");
+    EXPECT_EQ(h.doc.lines[1], "s" + std::string(99, 'x'));  // overtype
+    pty.ReadAll(0);
+  }
   close(reader);
 }
 

@@ -105,6 +105,42 @@ TEST(RulerEditor, LPastTheEndOfTheRulerSetsTheLeftMarginThere) {
   }
 }
 
+// Margins that the editor put on one column, or the right one left of the left one, and then Load config of a
+// file with TBPOS: the ruler is built for them as the editor shows it, and the lines after TBPOS are read.
+TEST(RulerEditor, LoadConfigAfterMarginsOnOneColumnBuildsTheRuler) {
+  struct Case {
+    std::string name;
+    std::string keys;  // after "Esc O T"; ESC ends the editor
+    std::string ruler;
+    int left, right;
+  } cases[] = {
+      {"R then L on column 2", "Right R L Esc", " L", 2, 2},
+      {"R on column 1", "R Esc", "L", 1, 1},
+      {"R left of the left margin", Moves("Right", 19) + "L C " + Moves("Left", 10) + "R Esc",
+       std::string(19, ' ') + "L", 20, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h("SMODE= 3\r\nTBPOS= 002,005\r\nNOLIN= 33\r\n");
+    h.indexErrors = tarvex::IndexErrors::Trapped;  // as users run it
+    h.Start();
+    h.Run("Esc O T " + c.keys);
+    ASSERT_EQ(h.settings.leftMargin, c.left);
+    ASSERT_EQ(h.settings.rightMargin, c.right);
+    h.settings.linesPerPage = 54;
+    std::string box;  // the top row of an error box, should one come up
+    h.con.onShow = [&](const console::Screen& s) {
+      for (int row = 1; row <= 25 && box.empty(); ++row)
+        if (s.Row(row).find(" Error ") != std::string::npos) box = s.Row(row);
+    };
+    h.Run("Esc O L Enter");
+    EXPECT_EQ(box, "");
+    EXPECT_EQ(Marks(h.settings.ruler), c.ruler);
+    EXPECT_EQ(h.settings.linesPerPage, 33);  // the line after TBPOS was read
+    EXPECT_EQ(h.Text(24, 2, static_cast<int>(c.ruler.size())), h.settings.ruler);
+  }
+}
+
 TEST(RulerEditor, TheScreenWhileEditing) {
   Harness h("SMODE= 3\r\nLEFMG= 5\r\n");
   h.Start();
