@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "console/visible_bytes.h"
+
 namespace console {
 
 int AnswerStandardOption(int argc, char** argv, std::string_view help, std::string_view version) {
@@ -20,7 +22,8 @@ std::unique_ptr<TerminalConsole> OpenTerminalOrExplain(const Environment& env, s
     return TerminalConsole::Open(env);
   } catch (const std::exception& e) {
     const std::string name(program);
-    std::fprintf(stderr, "%s: %s (a full-screen program: see %s --help)\n", name.c_str(), e.what(), name.c_str());
+    std::fprintf(stderr, "%s: %s (a full-screen program: see %s --help)\n", name.c_str(),
+                 VisibleBytes(e.what()).c_str(), name.c_str());
     return nullptr;
   }
 }
