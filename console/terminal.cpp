@@ -53,9 +53,6 @@ constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 struct sigaction g_oldActions[NSIG];
 bool g_installed[NSIG];
 
-// Giving the terminal back never waits longer than this for a terminal that does not read (a frozen
-// emulator, a dead SSH link): what is not written by then is left out, and the modes are set all the same.
-constexpr int kRestoreDeadlineMs = 500;
 
 // The first ending signal since the terminal was opened (0: none). It stays set: the program is ending.
 volatile sig_atomic_t g_endSignal = 0;
@@ -69,8 +66,12 @@ int64_t NowMs() {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Writes what the terminal takes until `deadlineMs` on a non-blocking descriptor. Async-signal-safe.
-void WriteUntil(int fd, const char* data, size_t size, int64_t deadlineMs) {
+}  // namespace
+
+void WriteWithin(int fd, std::string_view bytes, int ms) {
+  const int64_t deadlineMs = NowMs() + ms;
+  const char* data = bytes.data();
+  const size_t size = bytes.size();
   size_t done = 0;
   while (done < size) {
     const ssize_t n = write(fd, data + done, size - done);
@@ -89,6 +90,8 @@ void WriteUntil(int fd, const char* data, size_t size, int64_t deadlineMs) {
   }
 }
 
+namespace {
+
 // This process group has the terminal (or the terminal cannot tell: then it is tried all the same).
 bool HoldsTheTerminal() {
   const pid_t foreground = tcgetpgrp(g_ttyFd);
@@ -102,7 +105,7 @@ bool HoldsTheTerminal() {
 void RestoreTerminalNow() {
   if (!g_active || g_ttyFd < 0 || !HoldsTheTerminal()) return;
   fcntl(g_ttyFd, F_SETFL, g_ttyFlags | O_NONBLOCK);
-  WriteUntil(g_ttyFd, g_restore, g_restoreLen, NowMs() + kRestoreDeadlineMs);
+  WriteWithin(g_ttyFd, std::string_view(g_restore, g_restoreLen), kRestoreDeadlineMs);
   tcsetattr(g_ttyFd, TCSANOW, &g_savedMode);
   fcntl(g_ttyFd, F_SETFL, g_ttyFlags);
   g_active = 0;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/environment.h"
@@ -23,6 +24,13 @@ std::string SmallTerminalNotice(int cols, int rows);
 
 // The PC shift-state byte for a Linux VT shift state (TIOCLINUX subcode 6: 1 Shift, 4 Ctrl, 8 Alt).
 uint8_t ShiftFlagsFromVt(int vtShiftState);
+
+// Giving the terminal back, and the last line on standard error, never wait longer than this for a terminal
+// that does not read (a frozen emulator, a dead SSH link): what is not written by then is left out.
+inline constexpr int kRestoreDeadlineMs = 500;
+
+// Writes to a non-blocking descriptor what it takes within `ms`. Async-signal-safe.
+void WriteWithin(int fd, std::string_view bytes, int ms);
 
 // From now to the end of the process the ending and stopping signals are held (blocked, and discarded at
 // the exit): for a program on its way out that keeps its work first and then gives the terminal back.

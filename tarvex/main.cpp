@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     console::HoldEndingSignals();
     const std::string message = tarvex::RecoveryMessage(tarvex::SaveForRecovery(program));
     terminal.reset();
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    if (!message.empty()) console::SayOnTheWayOut(message);
     return status;
   };
   try {
