@@ -53,7 +53,6 @@ constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 struct sigaction g_oldActions[NSIG];
 bool g_installed[NSIG];
 
-
 // The first ending signal since the terminal was opened (0: none). It stays set: the program is ending.
 volatile sig_atomic_t g_endSignal = 0;
 // Another ending signal came after the first (a hang-up after a hang-up aside): the sender insists. Nothing
@@ -218,8 +217,9 @@ struct TerminalConsole::Impl {
   Impl(int ttyFd, bool linuxVt, DecoderOptions options, RenderOptions render)
       : fd(ttyFd), linuxConsole(linuxVt), decoderOptions(options), decoder(options), renderer(render) {}
 
-  // Writes everything, retrying short writes and interruptions. False when the terminal is gone, and once
-  // the program is ending: a terminal that stops reading must not keep it from keeping the document.
+  // Writes everything, retrying short writes and interruptions. False when the terminal is gone, and when it
+  // would have to wait for the terminal once an ending signal has come: a terminal that stops reading must
+  // not keep the program from keeping its document.
   bool Write(std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t n = write(fd, bytes.data(), bytes.size());
