@@ -645,6 +645,9 @@ int TerminalConsole::RunInteractive(const std::string& program) {
   tcflush(impl.fd, TCIFLUSH);
   impl.decoder = KeyDecoder(impl.decoderOptions);
   impl.ReadSize(true);
+  // What resizes and continues came meanwhile ask for is done.
+  impl.resizePending = false;
+  impl.continuePending = false;
   return status;
 }
 
