@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -81,6 +82,24 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
     fd = open(path, flags, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
+}
+
+// ftruncate() and fsync() on a regular file are not interrupted on Linux; should a file system do it, the
+// call is made again rather than leave a save half done.
+int TruncateRetrying(int fd, off_t length) {
+  int rc;
+  do {
+    rc = ftruncate(fd, length);
+  } while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
+int SyncRetrying(int fd) {
+  int rc;
+  do {
+    rc = fsync(fd);
+  } while (rc != 0 && errno == EINTR);
+  return rc;
 }
 
 int ReadFailure(int err) { return err == EISDIR ? failure::kAccessDenied : failure::kReadError; }
@@ -242,8 +261,7 @@ int ReplaceInPlace(const std::string& path, const FileContent& content, bool cre
   }
   // Non-blocking and checked on the descriptor: a FIFO or device that has taken the file's place is not
   // waited for nor written.
-  const int fd =
-      OpenRetrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (created ? O_CREAT : 0), 0666);
+  int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (created ? O_CREAT : 0), 0666);
   if (fd < 0) return OpenFailure(errno, path);
   struct stat opened {};
   if (fstat(fd, &opened) != 0 || !IsRegular(opened)) {
@@ -264,21 +282,30 @@ int ReplaceInPlace(const std::string& path, const FileContent& content, bool cre
   // before anything of the old content beyond the new length is given up.
   FileWriter out(fd, 0);
   int err = Produce(content, out);
-  if (err == 0 && ftruncate(fd, out.End()) != 0) err = errno;
-  if (err == 0 && fsync(fd) != 0) err = errno;
+  if (err == 0 && TruncateRetrying(fd, out.End()) != 0) err = errno;
+  if (err == 0 && SyncRetrying(fd) != 0) err = errno;
   if (err == 0) {
     Describe(fd, written);
-    if (close(fd) != 0) return WriteFailure(errno);
-    return 0;
+    if (close(fd) == 0) return 0;
+    err = errno;
+    // Closed, and not known to be written: the old content goes back through a descriptor of its own, on
+    // the same file.
+    fd = OpenRetrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat again {};
+    if (fd >= 0 && (fstat(fd, &again) != 0 || again.st_dev != opened.st_dev || again.st_ino != opened.st_ino)) {
+      close(fd);
+      fd = -1;
+    }
+    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
 
   if (created) {
-    close(fd);
+    if (fd >= 0) close(fd);
     if (!made.empty()) unlink(made.c_str());
-  } else {
+  } else if (fd >= 0) {
     (void)WriteAllAt(fd, copy, 0);
-    (void)ftruncate(fd, static_cast<off_t>(copy.size()));
-    (void)fsync(fd);
+    (void)TruncateRetrying(fd, static_cast<off_t>(copy.size()));
+    (void)SyncRetrying(fd);
     close(fd);
   }
   return WriteFailure(err);
@@ -319,7 +346,7 @@ TempResult ReplaceByRename(const std::string& path, const FileContent& content, 
   }
   FileWriter out(fd, 0);
   if (const int err = Produce(content, out); err != 0) return fail(err);
-  if (fsync(fd) != 0) return fail(errno);
+  if (SyncRetrying(fd) != 0) return fail(errno);
   // Its time is final now; the file keeps it when it is renamed.
   Describe(fd, written);
   if (close(fd) != 0) {
@@ -339,6 +366,42 @@ TempResult ReplaceByRename(const std::string& path, const FileContent& content, 
 }
 
 }  // namespace
+
+WholeNewFile::WholeNewFile(const std::string& near, const FileContent& content, mode_t mode) {
+  const int fd = CreateTemporary(near, mode, temp_);
+  if (fd < 0) {
+    error_ = errno;
+    temp_.clear();
+    return;
+  }
+  FileWriter out(fd, 0);
+  error_ = Produce(content, out);
+  if (error_ == 0 && SyncRetrying(fd) != 0) error_ = errno;
+  if (close(fd) != 0 && error_ == 0) error_ = errno;
+  if (error_ != 0) {
+    unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+WholeNewFile::~WholeNewFile() {
+  if (!temp_.empty()) unlink(temp_.c_str());
+}
+
+int WholeNewFile::Publish(const std::string& path) {
+  if (temp_.empty()) return error_ != 0 ? error_ : ENOENT;
+  if (renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS) return err;
+    // A file system that cannot rename without replacing: a second name, never over another file, then
+    // the temporary one goes.
+    if (link(temp_.c_str(), path.c_str()) != 0) return errno;
+    unlink(temp_.c_str());
+  }
+  temp_.clear();
+  SyncDirectory(DirectoryOf(path));
+  return 0;
+}
 
 std::string ResolvePath(std::string_view name) {
   std::string given(name);

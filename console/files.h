@@ -102,4 +102,28 @@ int ReplaceFile(std::string_view name, const FileContent& content, FileInfo* wri
 // The same with the bytes given at once.
 int ReplaceFile(std::string_view name, std::string_view bytes);
 
+// A new file that shows under its name only once it is whole: the bytes go to a temporary file beside the
+// name, which is synced to the disk; Publish then gives it a name that does not exist yet (never over an
+// existing file or symbolic link) and syncs the directory. Nothing of it is left unless it is published.
+// Errors are errno values.
+class WholeNewFile {
+ public:
+  // Writes the content to a temporary file in the directory of `near`, created with `mode` (the umask
+  // applies).
+  WholeNewFile(const std::string& near, const FileContent& content, mode_t mode);
+  ~WholeNewFile();
+  WholeNewFile(const WholeNewFile&) = delete;
+  WholeNewFile& operator=(const WholeNewFile&) = delete;
+
+  // 0 when the bytes are written and synced, else the errno of the failure.
+  int error() const { return error_; }
+  // Gives the written file the name `path`, in the same directory. Returns 0, EEXIST when the name is
+  // taken (another name may be tried), or another errno value.
+  int Publish(const std::string& path);
+
+ private:
+  std::string temp_;  // the temporary file while it is there
+  int error_ = 0;
+};
+
 }  // namespace console

@@ -48,29 +48,65 @@ constexpr int kEndSignals[] = {SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SI
                                SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE, SIGIO,   SIGSTKFLT, SIGPWR};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int kNoticeSignals[] = {SIGWINCH, SIGCONT};
-constexpr int kStopSignals[] = {SIGTSTP};
+// Job control: each gives the terminal back before the program stops, and it is taken again after.
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 struct sigaction g_oldActions[NSIG];
 bool g_installed[NSIG];
 
 // The first ending signal since the terminal was opened (0: none). It stays set: the program is ending.
 volatile sig_atomic_t g_endSignal = 0;
+// Another ending signal came after the first (a hang-up after a hang-up aside): the sender insists. Nothing
+// is cut short for it but the wait for a command shell, which may never end by itself.
+volatile sig_atomic_t g_insisted = 0;
 
-// Async-signal-safe: only fcntl(), write() and tcsetattr().
-void RestoreTerminalNow() {
-  if (!g_active || g_ttyFd < 0) return;
-  fcntl(g_ttyFd, F_SETFL, g_ttyFlags);  // a wake-up may have left it non-blocking
+int64_t NowMs() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+void WriteWithin(int fd, std::string_view bytes, int ms) {
+  const int64_t deadlineMs = NowMs() + ms;
+  const char* data = bytes.data();
+  const size_t size = bytes.size();
   size_t done = 0;
-  while (done < g_restoreLen) {
-    ssize_t n = write(g_ttyFd, g_restore + done, g_restoreLen - done);
+  while (done < size) {
+    const ssize_t n = write(fd, data + done, size - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const int64_t left = deadlineMs - NowMs();
+      if (left <= 0) return;
+      struct pollfd p {fd, POLLOUT, 0};
+      poll(&p, 1, static_cast<int>(left));
     } else {
-      break;
+      return;
     }
   }
+}
+
+namespace {
+
+// This process group has the terminal (or the terminal cannot tell: then it is tried all the same).
+bool HoldsTheTerminal() {
+  const pid_t foreground = tcgetpgrp(g_ttyFd);
+  return foreground < 0 || foreground == getpgrp();
+}
+
+// Gives the terminal back: the restoring bytes within the deadline, then the modes at once (TCSANOW: a drain
+// would wait for a terminal that does not read; output is processed as it is written, so nothing queued
+// changes with the modes). A job that is not in the foreground leaves the terminal to the one that is.
+// Async-signal-safe: fcntl(), write(), poll(), clock_gettime(), tcgetpgrp() and tcsetattr() only.
+void RestoreTerminalNow() {
+  if (!g_active || g_ttyFd < 0 || !HoldsTheTerminal()) return;
+  fcntl(g_ttyFd, F_SETFL, g_ttyFlags | O_NONBLOCK);
+  WriteWithin(g_ttyFd, std::string_view(g_restore, g_restoreLen), kRestoreDeadlineMs);
   tcsetattr(g_ttyFd, TCSANOW, &g_savedMode);
+  fcntl(g_ttyFd, F_SETFL, g_ttyFlags);
   g_active = 0;
 }
 
@@ -86,17 +122,18 @@ void WakeKeyWait(char c) {
   if (g_ttyFd >= 0) fcntl(g_ttyFd, F_SETFL, g_ttyFlags | O_NONBLOCK);
 }
 
-// The first ending signal is only noted, and the key wait woken: the program ends there, outside the handler.
-// A second one ends it at once, the terminal given back first. A hang-up after a hang-up is not a second
-// signal: the terminal and the program behind it (an emulator, sshd) often both send one.
+// An ending signal is only noted, and the key wait woken: the program ends there, outside the handler, after
+// it has kept the document. Later ones change nothing of that (a save under way is never cut short); they
+// only mark that the sender insists. A hang-up after a hang-up does not: the terminal and the program
+// behind it (an emulator, sshd) often both send one.
 void OnEndSignal(int sig) {
   const int saved = errno;
   const int first = g_endSignal;
-  if (first != 0 && !(first == SIGHUP && sig == SIGHUP)) {
-    RestoreTerminalNow();
-    _exit(128 + sig);
+  if (first == 0) {
+    g_endSignal = sig;
+  } else if (!(first == SIGHUP && sig == SIGHUP)) {
+    g_insisted = 1;
   }
-  if (first == 0) g_endSignal = sig;
   WakeKeyWait('E');
   errno = saved;
 }
@@ -114,8 +151,10 @@ void OnNoticeSignal(int sig) {
   errno = saved;
 }
 
-// A stop sent from outside (Ctrl-Z cannot raise it in raw mode): give the terminal back, stop, and on
-// continuing let SIGCONT take it again.
+// A stop from outside (SIGTSTP sent by kill: Ctrl-Z is a key in raw mode), or one the terminal sends a job
+// that uses it from the background (SIGTTIN, SIGTTOU): give the terminal back, stop, and once continued
+// take it again and show the screen in full. A job that nobody could continue (an orphaned process group)
+// is not stopped by the system; it takes the terminal again at once.
 void OnStopSignal(int sig) {
   const int saved = errno;
   RestoreTerminalNow();
@@ -124,40 +163,19 @@ void OnStopSignal(int sig) {
   sigemptyset(&dfl.sa_mask);
   struct sigaction mine {};
   sigaction(sig, &dfl, &mine);
+  // Raised while blocked and then unblocked: one stop, also when another of the same came meanwhile.
+  raise(sig);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(sig);  // stops here until SIGCONT
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here until SIGCONT
+  sigprocmask(SIG_BLOCK, &set, nullptr);
   sigaction(sig, &mine, nullptr);
+  WakeKeyWait('C');
   errno = saved;
 }
 
 void RestoreAtExit() { RestoreTerminalNow(); }
-
-int64_t NowMs() {
-  struct timespec ts {};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-// Writes everything, retrying short writes and interruptions. False when the terminal is gone.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      struct pollfd p {fd, POLLOUT, 0};
-      if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
 
 int EscDelayFrom(const Environment& env) {
   auto value = env.Get("ESCDELAY");
@@ -192,26 +210,60 @@ struct TerminalConsole::Impl {
   bool tooSmall = false;
   bool noticeShown = false;
   bool handlersInstalled = false;
+  // Notices taken from the signal pipe and not acted on yet (taken while a write waited).
+  bool resizePending = false;
+  bool continuePending = false;
 
   Impl(int ttyFd, bool linuxVt, DecoderOptions options, RenderOptions render)
       : fd(ttyFd), linuxConsole(linuxVt), decoderOptions(options), decoder(options), renderer(render) {}
 
+  // Writes everything, retrying short writes and interruptions. False when the terminal is gone, and when it
+  // would have to wait for the terminal once an ending signal has come: a terminal that stops reading must
+  // not keep the program from keeping its document.
+  bool Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = write(fd, bytes.data(), bytes.size());
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!WaitWritable()) return false;
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // A write found the terminal full, or was woken by a signal (WakeKeyWait). Waits until the terminal takes
+  // bytes again, or an ending signal comes; the signal pipe is watched too, so that none is missed.
+  bool WaitWritable() {
+    for (;;) {
+      if (g_endSignal != 0) return false;
+      struct pollfd fds[2] = {{fd, POLLOUT, 0}, {g_signalPipe[0], POLLIN, 0}};
+      if (poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (fds[1].revents & POLLIN) TakeNotices();
+      if (g_endSignal != 0) return false;
+      if (fds[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) return true;
+    }
+  }
+
   void WriteOrThrow(std::string_view bytes) {
-    if (!WriteAll(fd, bytes)) ThrowClosed();
+    if (!Write(bytes)) ThrowClosed();
   }
 
   void EnterRawMode() {
     tcsetattr(fd, TCSANOW, &g_rawMode);
     g_active = 1;
-    WriteAll(fd, kEnter);
+    Write(kEnter);
   }
 
-  void LeaveRawMode() {
-    if (!g_active) return;
-    WriteAll(fd, std::string_view(g_restore, g_restoreLen));
-    tcsetattr(fd, TCSADRAIN, &g_savedMode);
-    g_active = 0;
-  }
+  // Within the deadline: the program may be on its way out past a terminal that does not read.
+  void LeaveRawMode() { RestoreTerminalNow(); }
 
   // Re-reads the size; any change (or `force`) makes the next frame a full repaint.
   void ReadSize(bool force) {
@@ -251,20 +303,25 @@ struct TerminalConsole::Impl {
   }
 
   // The signal pipe: 'W' a resize, 'C' a continue after a stop, 'E' an ending signal (g_endSignal tells which).
-  void HandleSignalNotices() {
+  void TakeNotices() {
     fcntl(fd, F_SETFL, g_ttyFlags);  // before the pipe is read: see WakeKeyWait
     char buf[64];
-    bool resized = false;
-    bool continued = false;
     for (;;) {
       ssize_t n = read(g_signalPipe[0], buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       for (ssize_t i = 0; i < n; ++i) {
-        if (buf[i] == 'W') resized = true;
-        if (buf[i] == 'C') continued = true;
+        if (buf[i] == 'W') resizePending = true;
+        if (buf[i] == 'C') continuePending = true;
       }
     }
+  }
+
+  void ApplyNotices() {
+    const bool continued = continuePending;
+    const bool resized = resizePending;
+    continuePending = false;
+    resizePending = false;
     if (continued) {
       // Whoever had the terminal while we were stopped may have changed its modes and contents.
       EnterRawMode();
@@ -272,6 +329,11 @@ struct TerminalConsole::Impl {
     } else if (resized) {
       ReadSize(false);
     }
+  }
+
+  void HandleSignalNotices() {
+    TakeNotices();
+    ApplyNotices();
   }
 
   // On the Linux VT a modified arrow or function key arrives as the plain one; the shift state tells.
@@ -315,6 +377,10 @@ struct TerminalConsole::Impl {
         return key;
       }
       Show(screen);
+      if (resizePending || continuePending) {  // taken while the frame waited for the terminal
+        ApplyNotices();
+        continue;
+      }
       const int64_t deadline = decoder.Deadline();
       if (deadline < 0) {
         WaitAndRead();
@@ -425,6 +491,15 @@ struct TerminalConsole::Impl {
   }
 };
 
+void HoldEndingSignals() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int sig : kEndSignals) sigaddset(&held, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&held, sig);
+  for (int sig : kStopSignals) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, nullptr);
+}
+
 TerminalConsole::TerminalConsole() = default;
 
 TerminalConsole::~TerminalConsole() {
@@ -468,6 +543,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Environment& env) {
   g_ttyFd = fd;
   g_ttyFlags = fcntl(fd, F_GETFL) & ~O_NONBLOCK;
   g_endSignal = 0;
+  g_insisted = 0;
   g_signalPipe[0] = pipeFds[0];
   g_signalPipe[1] = pipeFds[1];
   g_savedMode = saved;
@@ -545,7 +621,7 @@ uint8_t TerminalConsole::ShiftFlags() {
 
 void TerminalConsole::Tone(int hz, int ms) {
   const std::string bytes = ToneBytes(impl_->linuxConsole, hz, ms);
-  if (bytes.empty() || !WriteAll(impl_->fd, bytes)) return;
+  if (bytes.empty() || !impl_->Write(bytes)) return;
   if (impl_->linuxConsole && ms > 0) {
     struct timespec ts {ms / 1000, (ms % 1000) * 1000000L};
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
@@ -555,12 +631,23 @@ void TerminalConsole::Tone(int hz, int ms) {
 
 int TerminalConsole::RunInteractive(const std::string& program) {
   Impl& impl = *impl_;
+  // Asked to end already: the program is not started.
+  if (g_endSignal != 0) throw Terminated(g_endSignal);
   impl.LeaveRawMode();
-  const int status = RunProgramInForeground(program);
+  // A first ending signal waits for the program (the user's work in it); a second one does not, since the
+  // program may never end by itself: it is sent a hang-up, and this one ends keeping its document.
+  const int status = RunProgramInForeground(program, g_signalPipe[0], [&impl] {
+    impl.TakeNotices();
+    return g_insisted != 0;
+  });
+  if (status == kWaitGivenUp) throw Terminated(g_endSignal);
   impl.EnterRawMode();
   tcflush(impl.fd, TCIFLUSH);
   impl.decoder = KeyDecoder(impl.decoderOptions);
   impl.ReadSize(true);
+  // What resizes and continues came meanwhile ask for is done.
+  impl.resizePending = false;
+  impl.continuePending = false;
   return status;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/visible_bytes.h"
 #include "preview/cli.h"
 #include "preview/explain.h"
 #include "preview/output_files.h"
@@ -30,7 +31,7 @@ constexpr std::string_view kHelpMore =
     "The manual: man tarvex-preview (in the source tree: man -l man/tarvex-preview.1).\n";
 
 int Fail(const std::string& message, int status = kFailure) {
-  std::cerr << "tarvex-preview: " << message << "\n";
+  std::cerr << "tarvex-preview: " << console::VisibleBytes(message) << "\n";  // it may name a file or an option
   return status;
 }
 
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
   }
   auto parsed = preview::ParseCommandLine(args);
   if (auto* message = std::get_if<std::string>(&parsed)) {
-    std::cerr << "tarvex-preview: " << *message << "\n" << preview::UsageText();
+    std::cerr << "tarvex-preview: " << console::VisibleBytes(*message) << "\n" << preview::UsageText();
     return kUsageError;
   }
   const preview::CommandLine& cl = std::get<preview::CommandLine>(parsed);

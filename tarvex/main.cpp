@@ -87,13 +87,15 @@ int main(int argc, char** argv) {
   tarvex::Pen pen;
   tarvex::Program program{*terminal, env,    printer,      settings, modes, doc,   cursor,
                           block,     search, printerState, session,  menus, pen};
-  // Ended from outside: a changed document goes to a recovery file first, and once the terminal is the
-  // shell's again, one line says where.
+  // Ended from outside: a changed document goes to a recovery file first, with no further signal able to
+  // stop it (only SIGKILL), and nothing written to the terminal before it; then the terminal is given back
+  // (within a deadline, should it not read) and one line says where the file is.
   auto endKeepingTheDocument = [&](int status) {
+    console::HoldEndingSignals();
     const std::string message = tarvex::RecoveryMessage(tarvex::SaveForRecovery(program));
     tarvex::ReleaseDocumentLock(program);
     terminal.reset();
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    if (!message.empty()) console::SayOnTheWayOut(message);
     return status;
   };
   try {

@@ -78,7 +78,9 @@ int main(int argc, char** argv) {
     // The terminal is gone: nothing can be shown or asked any more.
     return 1;
   } catch (const console::Terminated& ended) {
-    // Asked to end by a signal: there is no document to keep; the terminal is given back on the way out.
+    // Asked to end by a signal: there is no document to keep; the terminal is given back on the way out,
+    // with no later signal changing how it ends.
+    console::HoldEndingSignals();
     return 128 + ended.signal();
   }
   // The terminal goes back to the shell's screen; the product name stays there.

@@ -1,15 +1,14 @@
 #include "tarvex/frame/recovery.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <new>
 
 #include "console/files.h"
+#include "console/visible_bytes.h"
 #include "tarvex/core/changes.h"
 #include "tarvex/menus/file_commands.h"
 
@@ -22,6 +21,8 @@ constexpr std::string_view kUnnamedBase = "TARVEX";
 constexpr std::string_view kRecoverySuffix = ".SAV";
 // Numbered names tried beside one base before the next place is tried.
 constexpr int kLastNumber = 999;
+// Where the recovery file goes last when $TMPDIR is not set.
+constexpr std::string_view kSystemTemporaryDirectory = "/tmp";
 
 // Takes the bytes into a string.
 class StringSink final : public console::ByteSink {
@@ -33,33 +34,14 @@ class StringSink final : public console::ByteSink {
   std::string& out_;
 };
 
-// Creates `name` (it must not exist) with the file form of `lines`, synced to the disk with its directory entry.
-// Returns 0 or the errno; a file that could not be written whole is removed again.
-int WriteNewFile(const std::string& name, const LineRange& lines) {
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) return errno;
-  int err = 0;
-  try {
-    console::FileWriter out(fd, 0);
-    PutDocumentLines(out, lines, false);
-    err = out.Finish();
-  } catch (const std::bad_alloc&) {
-    err = ENOMEM;
-  }
-  if (err == 0 && fsync(fd) != 0) err = errno;
-  if (close(fd) != 0 && err == 0) err = errno;
-  if (err != 0) {
-    unlink(name.c_str());
-    return err;
-  }
-  const size_t slash = name.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
-  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
-  return 0;
+// `file` in the directory `dir`.
+std::string InDirectory(const std::string& dir, const std::string& file) {
+  return dir + (dir.back() == '/' ? "" : "/") + file;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string Absolute(const std::string& name) {
@@ -89,7 +71,8 @@ std::string RecoveryName(std::string_view base, int attempt) {
   return name;
 }
 
-std::vector<std::string> RecoveryBases(const std::string& storedName, const std::string& home) {
+std::vector<std::string> RecoveryBases(const std::string& storedName, const std::string& home,
+                                       const std::string& temporary) {
   std::string beside = storedName.empty() ? std::string(kUnnamedBase) : console::ResolvePath(storedName);
   const size_t slash = beside.rfind('/');
   std::string file = slash == std::string::npos ? beside : beside.substr(slash + 1);
@@ -99,8 +82,17 @@ std::vector<std::string> RecoveryBases(const std::string& storedName, const std:
     beside += file;
   }
   std::vector<std::string> bases{beside};
-  if (!home.empty()) bases.push_back(home + (home.back() == '/' ? "" : "/") + file);
+  for (const std::string& dir : {home, temporary}) {
+    if (dir.empty()) continue;
+    std::string base = InDirectory(dir, file);
+    if (std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(std::move(base));
+  }
   return bases;
+}
+
+std::string RecoveryTemporaryDirectory(const console::Environment& env) {
+  const std::string dir = env.GetOr("TMPDIR", "");
+  return dir.empty() ? std::string(kSystemTemporaryDirectory) : dir;
 }
 
 RecoveryOutcome SaveForRecovery(const Program& p) {
@@ -108,26 +100,39 @@ RecoveryOutcome SaveForRecovery(const Program& p) {
   if (!DocumentModified(p)) return outcome;
   outcome.needed = true;
   const LineRange lines = LinesThatCount(p);
-  for (const std::string& base : RecoveryBases(p.session.storedName, p.env.GetOr("HOME", ""))) {
-    for (int attempt = 0; attempt <= kLastNumber; ++attempt) {
+  const console::FileContent content = [&lines](console::ByteSink& out) { PutDocumentLines(out, lines, false); };
+  const std::string temporary = RecoveryTemporaryDirectory(p.env);
+  const std::vector<std::string> bases = RecoveryBases(p.session.storedName, p.env.GetOr("HOME", ""), temporary);
+  const std::string temporaryDir = DirectoryOf(InDirectory(temporary, std::string(kUnnamedBase)));  // as in bases
+  for (size_t place = 0; place < bases.size(); ++place) {
+    const std::string& base = bases[place];
+    // Written once for the place; only a name that is taken is worth another number, any other error is
+    // the place's.
+    console::WholeNewFile file(RecoveryName(base, 0), content, 0600);
+    outcome.error = file.error();
+    for (int attempt = 0; outcome.error == 0 && attempt <= kLastNumber; ++attempt) {
       const std::string name = RecoveryName(base, attempt);
-      const int err = WriteNewFile(name, lines);
+      const int err = file.Publish(name);
       if (err == 0) {
         outcome.path = Absolute(name);
-        outcome.error = 0;
+        outcome.temporary = place > 0 && DirectoryOf(base) == temporaryDir;
         return outcome;
       }
-      outcome.error = err;
-      // Only a name that is taken is worth a number; any other error is the place's.
-      if (err != EEXIST) break;
+      if (err != EEXIST) outcome.error = err;
     }
+    if (outcome.error == 0) outcome.error = EEXIST;  // every number taken
   }
   return outcome;
 }
 
 std::string RecoveryMessage(const RecoveryOutcome& outcome) {
   if (!outcome.needed) return {};
-  if (!outcome.path.empty()) return "tarvex: the unsaved changes were written to " + outcome.path;
+  if (!outcome.path.empty()) {
+    std::string line = "tarvex: the unsaved changes were written to " + console::VisibleBytes(outcome.path);
+    // Neither the document's directory nor the home directory took it, and this one may be emptied.
+    if (outcome.temporary) line += " (a temporary directory: move the file elsewhere)";
+    return line;
+  }
   return std::string("tarvex: the unsaved changes could not be written anywhere: ") + std::strerror(outcome.error);
 }
 

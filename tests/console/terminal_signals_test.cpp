@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <fcntl.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -18,6 +21,7 @@
 #include "console/environment.h"
 #include "console/failure.h"
 #include "console/terminal.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -159,37 +163,172 @@ TEST(TerminalSignals, AResizeWhileBusyOrWaitingLeavesTheKeyWaitAsleep) {
   }
 }
 
-TEST(TerminalSignals, ASecondSignalEndsAtOnceWithTheTerminalGivenBack) {
-  const PtyRun run = InPty([] {
-    struct termios before {};
-    auto con = OpenConsole(before);
-    raise(SIGTERM);
-    raise(SIGINT);
-    return 99;  // still running
-  });
-  EXPECT_TRUE(WIFEXITED(run.status));
-  EXPECT_EQ(ExitCode(run), 128 + SIGINT);
-  const size_t entered = run.output.find("\x1b[?1049h");
-  ASSERT_NE(entered, std::string::npos);
-  EXPECT_NE(run.output.find("\x1b[?1049l", entered), std::string::npos);
+// Signals back to back, as a session manager sends them at logout: the first is the one reported, and none
+// after it ends the program, neither while it keeps its work nor once it has given the terminal back.
+TEST(TerminalSignals, SignalsAfterTheFirstEndNothing) {
+  const int pairs[][2] = {{SIGTERM, SIGHUP}, {SIGHUP, SIGTERM}, {SIGINT, SIGHUP}, {SIGTERM, SIGTERM}, {SIGHUP, SIGHUP}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(std::string(strsignal(pair[0])) + ", then " + strsignal(pair[1]));
+    const PtyRun run = InPty([&pair] {
+      struct termios before {};
+      auto con = OpenConsole(before);
+      raise(pair[0]);
+      raise(pair[1]);
+      try {
+        con->ReadKey();
+        return 1;
+      } catch (const console::Terminated& ended) {
+        if (ended.signal() != pair[0]) return 2;
+      }
+      console::HoldEndingSignals();  // as a program on its way out does
+      raise(pair[1]);
+      con.reset();
+      raise(pair[0]);
+      raise(SIGTSTP);
+      struct termios after {};
+      tcgetattr(STDIN_FILENO, &after);
+      return SameModes(before, after) ? 0 : 3;
+    });
+    EXPECT_EQ(ExitCode(run), 0);
+    const size_t entered = run.output.find("\x1b[?1049h");
+    ASSERT_NE(entered, std::string::npos);
+    EXPECT_NE(run.output.find("\x1b[?1049l", entered), std::string::npos);
+  }
 }
 
-TEST(TerminalSignals, AHangUpAfterAHangUpIsNoSecondSignal) {
-  const PtyRun run = InPty([] {
+// A command shell runs: a first ending signal waits for it (the user's work in it), a second one does not,
+// since it might never end; a hang-up after a hang-up is no second signal (the terminal and the emulator
+// both send one, and the shell has its own).
+TEST(TerminalSignals, ASecondSignalEndsTheWaitForACommandShell) {
+  struct Case {
+    int first;
+    int second;  // 0: none
+    bool waited;
+  };
+  const Case cases[] = {{SIGHUP, SIGTERM, false}, {SIGTERM, SIGTERM, false}, {SIGHUP, SIGHUP, true}, {SIGTERM, 0, true}};
+  testing_support::TempDir dir;
+  const std::string shell = dir.Write("shell", "#!/bin/sh\nsleep 0.6\ntouch \"$0.done\"\n");
+  chmod(shell.c_str(), 0755);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.first)) + ", then " + (c.second ? strsignal(c.second) : "none"));
+    std::remove((shell + ".done").c_str());
+    const PtyRun run = InPty(
+        [&] {
+          struct termios before {};
+          auto con = OpenConsole(before);
+          const int64_t start = NowMs();
+          int ended = 0;
+          try {
+            con->RunInteractive(shell);
+          } catch (const console::Terminated& e) {
+            ended = e.signal();
+          }
+          const int64_t took = NowMs() - start;
+          if (c.waited) {
+            if (ended != 0 || took < 550) return 1;  // it returned when the shell ended
+            try {
+              con->ReadKey();
+              return 2;
+            } catch (const console::Terminated& e) {
+              if (e.signal() != c.first) return 3;
+            }
+          } else if (ended != c.first || took >= 550) {
+            return 4;
+          }
+          // Once ended, nothing more is started.
+          try {
+            con->RunInteractive(shell);
+            return 5;
+          } catch (const console::Terminated&) {
+          }
+          return 0;
+        },
+        200, [&c](int, pid_t pid) {
+          kill(pid, c.first);
+          usleep(100 * 1000);
+          if (c.second != 0) kill(pid, c.second);
+        });
+    EXPECT_EQ(ExitCode(run), 0);
+    if (!c.waited) usleep(700 * 1000);  // long enough for a shell left running to finish
+    EXPECT_EQ(access((shell + ".done").c_str(), F_OK) == 0, c.waited) << "the shell was not ended";
+  }
+}
+
+// A frozen emulator, a dead SSH link, a line held by flow control: the terminal takes no more bytes (here its
+// output is suspended). An ending signal ends the write
+// that waits for it (so the program can keep its work), and giving the terminal back waits half a second at
+// most; its modes are set back all the same.
+TEST(TerminalSignals, ATerminalThatStopsReadingHoldsNothingUpOnceAnEndingSignalCame) {
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
     struct termios before {};
     auto con = OpenConsole(before);
-    raise(SIGHUP);
-    raise(SIGHUP);
+    // The terminal takes no more output (as a line held by flow control), so that the next frame waits.
+    tcflow(STDIN_FILENO, TCOOFF);
+    con->screen().Write(1, 1, "a frame that cannot be written", 0x07);
+    const int64_t start = NowMs();
     try {
       con->ReadKey();
-      return 1;
+      _exit(1);
     } catch (const console::Terminated& ended) {
-      if (ended.signal() != SIGHUP) return 2;
+      if (ended.signal() != SIGTERM) _exit(2);
     }
-    raise(SIGTERM);  // another signal after it is
-    return 3;
-  });
-  EXPECT_EQ(ExitCode(run), 128 + SIGTERM);
+    if (NowMs() - start < 200) _exit(3);  // the frame did wait for the terminal
+    const int64_t restoring = NowMs();
+    con.reset();
+    if (NowMs() - restoring > 900) _exit(4);
+    struct termios after {};
+    tcgetattr(STDIN_FILENO, &after);
+    _exit(SameModes(before, after) ? 0 : 5);
+  }
+  // Nobody reads the terminal.
+  usleep(400 * 1000);
+  kill(pid, SIGTERM);
+  int status = -1;
+  const int64_t start = NowMs();
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (NowMs() - start > 5000) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    usleep(10 * 1000);
+  }
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status)) << "hung in a write to the terminal";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Job control: a stop gives the terminal back first, and the program takes it again afterwards. Here the
+// job is an orphaned process group (its parent is in another session), which the system never stops, so
+// the terminal is taken again at once.
+TEST(TerminalSignals, AStopSignalGivesTheTerminalBackAndItIsTakenAgain) {
+  for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    SCOPED_TRACE(strsignal(sig));
+    const PtyRun run = InPty(
+        [] {
+          struct termios before {};
+          auto con = OpenConsole(before);
+          con->screen().Write(3, 1, "shown again", 0x07);
+          if (con->ReadKey() != console::Char('k')) return 1;
+          struct termios now {};
+          tcgetattr(STDIN_FILENO, &now);
+          return (now.c_lflag & (ICANON | ECHO)) == 0 ? 0 : 2;  // raw again
+        },
+        200, [sig](int master, pid_t pid) {
+          kill(pid, sig);
+          usleep(200 * 1000);
+          (void)!write(master, "k", 1);
+        });
+    EXPECT_EQ(ExitCode(run), 0);
+    const size_t left = run.output.find("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos) << "the terminal was not given back";
+    const size_t again = run.output.find("\x1b[?1049h", left);
+    ASSERT_NE(again, std::string::npos) << "the terminal was not taken again";
+    EXPECT_NE(run.output.find("shown again", again), std::string::npos) << "the screen was not shown again";
+  }
 }
 
 TEST(TerminalSignals, SignalsIgnoredAtTheStartStayIgnoredAndSigxfszIsLeftAlone) {

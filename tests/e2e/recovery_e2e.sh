@@ -11,7 +11,7 @@ socket="tarvex-recovery-$$"
 source "$(dirname "$0")/lib.sh"
 
 mkdir -p "$work/home"
-printf 'LEFMG= 1\r\nRITMG= 78\r\n' > "$work/VARN.CFG"
+printf 'LEFMG= 1\r\nRITMG= 78\r\nFSIZE= 32767\r\n' > "$work/VARN.CFG"
 # The command shell of Shift-F2: marks its start and its end in the current directory.
 cat > "$work/shell.sh" <<SH
 #!/bin/sh
@@ -22,7 +22,8 @@ SH
 chmod +x "$work/shell.sh"
 
 # start DIR [ARGS...]: tarvex in DIR with the terminal modes recorded before and after; its standard error goes
-# to DIR/err unless ERR_ON_PANE is set. Waits for the working screen.
+# to DIR/err unless ERR_ON_PANE is set; EXTRA_ENV holds more variables (NAME=value ...). Waits for the working
+# screen.
 start() {
   local dir=$1
   shift
@@ -32,7 +33,7 @@ start() {
   [ -n "${ERR_ON_PANE:-}" ] && redirect=""
   tm kill-session -t e2e 2>/dev/null
   tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
-    "cd '$dir' && stty -a > stty-before; HOME='$work/home' TERM=xterm-256color VARN='$work/' VARN_LPT1='$work/LPT1.PRN' COMSPEC='$work/shell.sh' '$binary' $* $redirect; echo \$? > exit-status; stty -a > stty-after.part; mv stty-after.part stty-after; sleep 30"
+    "cd '$dir' && stty -a > stty-before; HOME='$work/home' TERM=xterm-256color VARN='$work/' VARN_LPT1='$work/LPT1.PRN' COMSPEC='$work/shell.sh' ${EXTRA_ENV:-} '$binary' $* $redirect; echo \$? > exit-status; stty -a > stty-after.part; mv stty-after.part stty-after; sleep 30"
   wait_for "Press any key to continue" || return 1
   tm send-keys -t e2e Space
   wait_for "[ESC] for Menu"
@@ -155,26 +156,79 @@ check_ended "$shell" 143 "SIGTERM in the shell"
 [ -f "$shell/shell-done" ] || fail "SIGTERM in the shell: ended before the shell did"
 check_recovery "SIGTERM in the shell" "$shell/TARVEX.SAV" <(printf 'in the shell\r\n')
 
-# A second signal ends the program at once, without waiting for the shell or saving.
-second="$work/second"
-mkdir -p "$second"
-tm kill-session -t e2e 2>/dev/null
-tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
-  "cd '$second' && SHELL_SLEEP=5 HOME='$work/home' TERM=xterm-256color VARN='$work/' COMSPEC='$work/shell.sh' '$binary' 2> err; echo \$? > exit-status; sleep 30"
-wait_for "Press any key to continue"
-tm send-keys -t e2e Space
-wait_for "[ESC] for Menu"
-tm send-keys -t e2e -l "twice"
-wait_for "twice"
+# Signals back to back (a session manager at logout; two kills a millisecond apart, as two of the same
+# that arrive together are one): the one taken first counts (the system may hand over two that are waiting
+# in either order), and none after it stops the save. The document is large enough (4 MB) that the second
+# signal comes while the first is acted on.
+pairs="$work/pairs"
+mkdir -p "$pairs"
+filler() { awk -v n="$1" 'BEGIN { pad = sprintf("%468s", ""); gsub(/ /, "x", pad); for (i = 1; i <= n; i++) printf "line %06d %s\r\n", i, pad }'; }
+{ printf '\r\n'; filler 8000; } > "$pairs/PAIRS.TXT"
+for pair in "TERM HUP 0" "HUP TERM 0" "INT HUP 0" "TERM TERM 0.001"; do
+  read -r first second gap <<<"$pair"
+  what="SIG$first then SIG$second"
+  rm -f "$pairs"/PAIRS.TXT.SAV*
+  start "$pairs" PAIRS.TXT || continue
+  tm send-keys -t e2e -l "$what"
+  wait_for "$what"
+  pid=$(program_pid)
+  kill "-$first" "$pid"
+  [ "$gap" = 0 ] || sleep "$gap"
+  kill "-$second" "$pid"
+  expect_terminal_restored "$pairs" "$what"
+  status=$(cat "$pairs/exit-status")
+  [ "$status" = $((128 + $(kill -l "$first"))) ] || [ "$status" = $((128 + $(kill -l "$second"))) ] ||
+    fail "$what: exit status $status"
+  check_recovery "$what" "$pairs/PAIRS.TXT.SAV" <(printf '%s\r\n' "$what"; filler 8000)
+  grep -qF "written to $pairs/PAIRS.TXT.SAV" "$pairs/err" || fail "$what: no line naming the file: $(cat "$pairs/err")"
+done
+
+# A hang-up during a command shell that does not end, and a SIGTERM a second later: the wait for the shell
+# ends (the shell is sent a hang-up) and the document is saved.
+insist="$work/insist"
+EXTRA_ENV="SHELL_SLEEP=5" start "$insist"
+tm send-keys -t e2e -l "insisted"
+wait_for "insisted"
 tm send-keys -t e2e S-F2
-wait_file "$second/shell-started" || fail "Shift-F2 did not run the shell"
+wait_file "$insist/shell-started" || fail "Shift-F2 did not run the shell"
 pid=$(program_pid)
+kill -HUP "$pid"
+sleep 1
 kill -TERM "$pid"
+wait_file "$insist/exit-status" 15 || fail "SIGHUP in the shell, then SIGTERM: not ended within 1.5 s"
+check_ended "$insist" 129 "SIGHUP in the shell, then SIGTERM"
+check_recovery "SIGHUP in the shell, then SIGTERM" "$insist/TARVEX.SAV" <(printf 'insisted\r\n')
+sleep 0.5
+[ -e "$insist/shell-done" ] && fail "SIGHUP in the shell, then SIGTERM: the shell was left running"
+
+# Neither the document's directory nor the home directory can take the file: $TMPDIR does, and the line
+# says where it went.
+scratch="$work/scratch"
+mkdir -p "$scratch/tmp"
+EXTRA_ENV="HOME='$work/nohome' TMPDIR='$scratch/tmp'" start "$scratch" NODIR/LAST.TXT
+wait_for "Error trying to load file"
+tm send-keys -t e2e Escape
 sleep 0.2
-kill -TERM "$pid"
-wait_file "$second/exit-status" 10 || fail "a second signal did not end the program within 1 s"
-[ "$(cat "$second/exit-status" 2>/dev/null)" = 143 ] || fail "second signal: exit status $(cat "$second/exit-status")"
-[ -e "$second/shell-done" ] && fail "second signal: the program waited for the shell"
-[ -e "$second/TARVEX.SAV" ] && fail "second signal: saved although told to end at once"
+tm send-keys -t e2e -l "to the temporary directory"
+wait_for "to the temporary directory"
+kill -TERM "$(program_pid)"
+check_ended "$scratch" 143 "TMPDIR"
+check_recovery "TMPDIR" "$scratch/tmp/LAST.TXT.SAV" <(printf 'to the temporary directory\r\n')
+grep -qF "written to $scratch/tmp/LAST.TXT.SAV (a temporary directory" "$scratch/err" ||
+  fail "TMPDIR: the line does not name the file: $(cat "$scratch/err")"
+
+# A document name that holds terminal controls (a title, a clear screen): the line that names its recovery
+# file on the terminal shows them, and they do nothing.
+evil="$work/evil"
+ERR_ON_PANE=1 start "$evil" '"$(printf '"'"'\033]0;PWNED\007\033[2J.TXT'"'"')"'
+title=$(tm display -p -t e2e '#{pane_title}')
+tm send-keys -t e2e -l "x"
+wait_for "x"
+kill -HUP "$(program_pid)"
+check_ended "$evil" 129 "controls in the name"
+check_recovery "controls in the name" "$evil/$(printf '\033]0;PWNED\007\033[2J.TXT.SAV')" <(printf 'x\r\n')
+pane -J | grep -qF 'tarvex: the unsaved changes were written to '"$evil"'/\x1b]0;PWNED\x07\x1b[2J.TXT.SAV' ||
+  fail "controls in the name: not shown visibly: $(pane -J | head -3)"
+[ "$(tm display -p -t e2e '#{pane_title}')" = "$title" ] || fail "controls in the name: the title was set"
 
 finish "recovery end-to-end checks passed"

@@ -79,6 +79,14 @@ detached "$preview" --version --explain > out 2> err
 status=$?
 [ "$status" -eq 2 ] || fail "tarvex-preview --version --explain: exit status $status, not the 2 of a bad option"
 
+# A file name or an option from the command line comes back on standard error with its control bytes shown,
+# never acting on the terminal.
+detached "$preview" --explain "$(printf 'x\033]0;PWNED\007')" > out 2> err
+grep -qF 'cannot read x\x1b]0;PWNED\x07' err || fail "tarvex-preview, a name with controls: $(od -c err | head -3)"
+detached "$preview" "$(printf -- '--\033[2J')" > out 2> err
+grep -qF 'unknown option --\x1b[2J' err || fail "tarvex-preview, an option with controls: $(od -c err | head -3)"
+grep -q "$(printf '\033')" err && fail "tarvex-preview wrote a control byte to standard error"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures command line check(s) failed"
   exit 1

@@ -40,7 +40,8 @@ std::set<std::string> Listing(const std::string& dir) {
 // Screen mode, left margin 5 (every line the cursor visits is padded with margin blanks), the document
 // loaded from the command line as a user may start it: its name typed in capitals and found case-insensitively.
 struct Loaded {
-  explicit Loaded(std::string_view config = "LEFMG= 5\r\n") : h(config, {{"HOME", home.path()}}) {
+  explicit Loaded(std::string_view config = "LEFMG= 5\r\n")
+      : h(config, {{"HOME", home.path()}, {"TMPDIR", temporary.path()}}) {
     path = h.dir.Write("doc.txt", kDocument);
     h.Start("Space", Upper(path));
   }
@@ -51,6 +52,7 @@ struct Loaded {
   bool Modified() const { return tarvex::DocumentModified(h.p); }
 
   testing_support::TempDir home;
+  testing_support::TempDir temporary;
   Harness h;
   std::string path;
 };
@@ -217,6 +219,7 @@ TEST(RecoveryFile, BesideTheDocumentByteForByteAndNeverOverAnExistingFile) {
 
   // A dangling symlink takes the first name: it is neither followed nor replaced.
   ASSERT_EQ(symlink(f.h.dir.File("elsewhere").c_str(), f.h.dir.File("doc.txt.SAV").c_str()), 0);
+  std::set<std::string> listing = Listing(f.h.dir.path());
   const std::string names[] = {"doc.txt.SAV.1", "doc.txt.SAV.2"};
   for (const std::string& name : names) {
     const tarvex::RecoveryOutcome outcome = tarvex::SaveForRecovery(f.h.p);
@@ -224,6 +227,8 @@ TEST(RecoveryFile, BesideTheDocumentByteForByteAndNeverOverAnExistingFile) {
     EXPECT_EQ(outcome.path, f.h.dir.File(name));
     EXPECT_EQ(f.h.dir.Read(name), expected);
     EXPECT_EQ(tarvex::RecoveryMessage(outcome), "tarvex: the unsaved changes were written to " + f.h.dir.File(name));
+    listing.insert(name);
+    EXPECT_EQ(Listing(f.h.dir.path()), listing) << "a file besides the recovery file was left";
   }
   EXPECT_FALSE(fs::exists(f.h.dir.File("elsewhere")));
   EXPECT_EQ(f.h.dir.Read("doc.txt"), kDocument);
@@ -254,41 +259,53 @@ TEST(RecoveryFile, Names) {
   struct Case {
     std::string stored;
     std::string home;
+    std::string temporary;
     std::vector<std::string> bases;
   };
   const Case cases[] = {
-      {"", "/home/u", {"TARVEX", "/home/u/TARVEX"}},
-      {"", "/home/u/", {"TARVEX", "/home/u/TARVEX"}},
-      {"", "", {"TARVEX"}},
-      {"DOC.TXT", "/h", {"DOC.TXT", "/h/DOC.TXT"}},
-      {dir.path() + "\\LETTERS\\DEAR.TXT", "/h", {dir.File("letters/dear.txt"), "/h/dear.txt"}},
-      {dir.path() + "/LETTERS/NEW.TXT", "/h", {dir.File("letters/NEW.TXT"), "/h/NEW.TXT"}},
-      {dir.path() + "/letters/", "/h", {dir.File("letters/TARVEX"), "/h/TARVEX"}},
+      {"", "/home/u", "/tmp", {"TARVEX", "/home/u/TARVEX", "/tmp/TARVEX"}},
+      {"", "/home/u/", "/var/tmp/", {"TARVEX", "/home/u/TARVEX", "/var/tmp/TARVEX"}},
+      {"", "", "", {"TARVEX"}},
+      {"", "", "/tmp", {"TARVEX", "/tmp/TARVEX"}},
+      {"DOC.TXT", "/h", "/t", {"DOC.TXT", "/h/DOC.TXT", "/t/DOC.TXT"}},
+      {dir.path() + "\\LETTERS\\DEAR.TXT", "/h", "/t", {dir.File("letters/dear.txt"), "/h/dear.txt", "/t/dear.txt"}},
+      {dir.path() + "/LETTERS/NEW.TXT", "/h", "", {dir.File("letters/NEW.TXT"), "/h/NEW.TXT"}},
+      {dir.path() + "/letters/", "/h", "/t", {dir.File("letters/TARVEX"), "/h/TARVEX", "/t/TARVEX"}},
+      // A directory is tried once.
+      {"/h/DOC.TXT", "/h", "/h/", {"/h/DOC.TXT"}},
+      {"DOC.TXT", "/tmp", "/tmp", {"DOC.TXT", "/tmp/DOC.TXT"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stored + " | " + c.home);
-    EXPECT_EQ(tarvex::RecoveryBases(c.stored, c.home), c.bases);
+    SCOPED_TRACE(c.stored + " | " + c.home + " | " + c.temporary);
+    EXPECT_EQ(tarvex::RecoveryBases(c.stored, c.home, c.temporary), c.bases);
   }
+  EXPECT_EQ(tarvex::RecoveryTemporaryDirectory(console::Environment::Fixed({{"TMPDIR", "/scratch"}})), "/scratch");
+  EXPECT_EQ(tarvex::RecoveryTemporaryDirectory(console::Environment::Fixed({{"TMPDIR", ""}})), "/tmp");
+  EXPECT_EQ(tarvex::RecoveryTemporaryDirectory(console::Environment::Fixed({})), "/tmp");
 }
 
-TEST(RecoveryFile, WithoutANameInTheCurrentDirectoryThenTheHomeDirectory) {
+TEST(RecoveryFile, WithoutANameInTheCurrentDirectoryThenTheHomeDirectoryThenTheTemporaryOne) {
   struct Case {
     std::string_view name;
     std::string_view load;  // the document's file, under the test directory; empty: no name
     bool homeSet;
-    std::string_view where;  // "here", "home" or "" (nowhere)
+    bool temporarySet;       // $TMPDIR names a directory (else one that does not exist)
+    std::string_view where;  // "here", "home", "temporary" or "" (nowhere)
   };
   const Case cases[] = {
-      {"no name", "", true, "here"},
-      {"a directory that does not exist", "nodir/NEW.TXT", true, "home"},
-      {"a file in place of the directory", "plain/NEW.TXT", true, "home"},
-      {"no place at all", "nodir/NEW.TXT", false, ""},
+      {"no name", "", true, true, "here"},
+      {"a directory that does not exist", "nodir/NEW.TXT", true, true, "home"},
+      {"a file in place of the directory", "plain/NEW.TXT", true, true, "home"},
+      {"no home directory", "nodir/NEW.TXT", false, true, "temporary"},
+      {"no place at all", "nodir/NEW.TXT", false, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::TempDir home;
-    Harness h(kPlainConfig, c.homeSet ? std::map<std::string, std::string>{{"HOME", home.path()}}
-                            : std::map<std::string, std::string>{});
+    testing_support::TempDir temporary;
+    std::map<std::string, std::string> vars{{"TMPDIR", c.temporarySet ? temporary.path() : temporary.File("none")}};
+    if (c.homeSet) vars["HOME"] = home.path();
+    Harness h(kPlainConfig, vars);
     testing_support::InDirectory here(h.dir.path());
     ASSERT_TRUE(here.entered());
     h.dir.Write("plain", "a file");
@@ -307,6 +324,11 @@ TEST(RecoveryFile, WithoutANameInTheCurrentDirectoryThenTheHomeDirectory) {
     } else if (c.where == "home") {
       EXPECT_EQ(outcome.path, home.File(file));
       EXPECT_EQ(home.Read(file), "kept\r\n");
+    } else if (c.where == "temporary") {
+      EXPECT_EQ(outcome.path, temporary.File(file));
+      EXPECT_EQ(temporary.Read(file), "kept\r\n");
+      EXPECT_EQ(tarvex::RecoveryMessage(outcome), "tarvex: the unsaved changes were written to " + temporary.File(file) +
+                                                      " (a temporary directory: move the file elsewhere)");
     } else {
       EXPECT_EQ(outcome.path, "");
       EXPECT_EQ(tarvex::RecoveryMessage(outcome),
@@ -332,6 +354,19 @@ TEST(RecoveryFile, AWriteThatFailsLeavesNoPartFileAndTriesTheNextPlace) {
             0);
   EXPECT_EQ(Listing(f.h.dir.path()), before);
   EXPECT_TRUE(Listing(f.home.path()).empty());
+  EXPECT_TRUE(Listing(f.temporary.path()).empty());
+}
+
+// A name from outside reaches standard error: its control bytes must not act on the terminal.
+TEST(RecoveryFile, TheLineShowsControlBytesInTheNameVisibly) {
+  Loaded f;
+  f.h.con.Keys("Esc");  // closes the error box of the load: the file is new
+  tarvex::LoadText(f.h.p, f.h.dir.File("\x1b]0;PWNED\a\x1b[2J.TXT"));
+  f.h.Type("x");
+  const tarvex::RecoveryOutcome outcome = tarvex::SaveForRecovery(f.h.p);
+  EXPECT_EQ(outcome.path, f.h.dir.File("\x1b]0;PWNED\a\x1b[2J.TXT.SAV")) << "the file keeps its name";
+  EXPECT_EQ(tarvex::RecoveryMessage(outcome),
+            "tarvex: the unsaved changes were written to " + f.h.dir.path() + "/\\x1b]0;PWNED\\x07\\x1b[2J.TXT.SAV");
 }
 
 }  // namespace
