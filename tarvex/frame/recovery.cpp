@@ -35,13 +35,13 @@ class StringSink final : public console::ByteSink {
 
 // Creates `name` (it must not exist) with the file form of `lines`, synced to the disk with its directory entry.
 // Returns 0 or the errno; a file that could not be written whole is removed again.
-int WriteNewFile(const std::string& name, const LineRange& lines) {
+int WriteNewFile(const std::string& name, const LineRange& lines, const FileForm& form) {
   const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) return errno;
   int err = 0;
   try {
     console::FileWriter out(fd, 0);
-    PutDocumentLines(out, lines, false);
+    PutDocumentLines(out, lines, false, form);
     err = out.Finish();
   } catch (const std::bad_alloc&) {
     err = ENOMEM;
@@ -76,7 +76,7 @@ std::string Absolute(const std::string& name) {
 std::string RecoveryBytes(const Program& p) {
   std::string bytes;
   StringSink out(bytes);
-  PutDocumentLines(out, LinesThatCount(p), false);
+  PutDocumentLines(out, LinesThatCount(p), false, p.session.form);
   return bytes;
 }
 
@@ -111,7 +111,7 @@ RecoveryOutcome SaveForRecovery(const Program& p) {
   for (const std::string& base : RecoveryBases(p.session.storedName, p.env.GetOr("HOME", ""))) {
     for (int attempt = 0; attempt <= kLastNumber; ++attempt) {
       const std::string name = RecoveryName(base, attempt);
-      const int err = WriteNewFile(name, lines);
+      const int err = WriteNewFile(name, lines, p.session.form);
       if (err == 0) {
         outcome.path = Absolute(name);
         outcome.error = 0;
