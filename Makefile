@@ -46,7 +46,7 @@ soak: deps
 
 # Each fuzz target for FUZZ_SECONDS; what they find stays in build-fuzz/fuzz/<target>/ (corpus, crashes).
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := keys config document macro_library send_macro program config3 preview
+FUZZ_TARGETS := keys config document macro_library send_macro program config3 preview utf8_document
 fuzz: build-fuzz
 	@status=0; for t in $(FUZZ_TARGETS); do \
 	  fuzz/run.sh $(FUZZ_BUILD)/fuzz/fuzz_$$t $(FUZZ_SECONDS) fuzz/$$t $(FUZZ_BUILD)/fuzz/$$t || status=1; \

@@ -25,6 +25,7 @@ namespace {
 constexpr char kCR = 13;
 constexpr char kLF = 10;
 constexpr char kEndOfFile = 26;
+constexpr std::string_view kCrLf = "\r\n";
 
 // Passes the bytes on and takes their fingerprint on the way.
 class FingerprintingSink final : public console::ByteSink {
@@ -224,7 +225,15 @@ void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plain
     } else {
       out.Put(text);
     }
-    if (n + 1 < lines.size() || !form.utf8 || form.lastLineEnded) out.Put(lineEnd);
+    // An empty last line keeps its end: without it, it would not be read back.
+    if (n + 1 == lines.size() && form.utf8 && !form.lastLineEnded && !text.empty()) break;
+    // A lone CR or LF between a code left open at the end of a line and a marker at the start of the next would
+    // read back as the code byte 13 or 10 inside a code (a file with mixed line ends, or lines from elsewhere):
+    // there the line end is CR LF, which never reads as a code byte.
+    const bool openAtTheEnd = !plainText && lineEnd.size() == 1 && n + 1 < lines.size() &&
+                              text.ends_with(kEffectMarker) && lines[n + 1].starts_with(kEffectMarker) &&
+                              std::count(text.begin(), text.end(), kEffectMarker) % 2 == 1;
+    out.Put(openAtTheEnd ? kCrLf : lineEnd);
   }
 }
 

@@ -86,6 +86,43 @@ TEST_F(Utf8Documents, FilesRoundTripExactly) {
   }
 }
 
+class StringSink final : public console::ByteSink {
+ public:
+  void Put(std::string_view bytes) override { text += bytes; }
+  std::string text;
+};
+
+// Where the bytes cannot come back as they were, the lines still do.
+TEST(Utf8Writing, LinesComeBackWhereTheBytesCannot) {
+  const tarvex::FileForm lf = tarvex::NewDocumentForm(tarvex::Charset::Utf8);
+  tarvex::FileForm lfNoEnd = lf;
+  lfNoEnd.lastLineEnded = false;
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    tarvex::FileForm form;
+    std::string written;
+  } kCases[] = {
+      {"a code left open before a marker: CR LF there", {"a", "\x14", "\x14y"}, lf, "a\n\x14\r\n\x14y\n"},
+      {"a closed code before a marker", {"\x14\x05\x14", "\x14y"}, lf, "\x14\x05\x14\n\x14y\n"},
+      {"an empty last line keeps its end", {"x", ""}, lfNoEnd, "x\n\n"},
+      {"the last line without its end", {"x", "y"}, lfNoEnd, "x\ny"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    StringSink out;
+    tarvex::PutDocumentLines(out, tarvex::LineRange(c.lines), false, c.form);
+    EXPECT_EQ(out.text, c.written);
+    EXPECT_EQ(tarvex::ReadDocumentFile(out.text, tarvex::Charset::Utf8).lines, c.lines);
+  }
+  // Mixed line ends: the first one for all.
+  const tarvex::DocumentFile mixed = tarvex::ReadDocumentFile("\xC3\xA9\nb\r\nc\r", tarvex::Charset::Auto);
+  EXPECT_TRUE(mixed.mixedEnds);
+  StringSink out;
+  tarvex::PutDocumentLines(out, tarvex::LineRange(mixed.lines), false, mixed.form);
+  EXPECT_EQ(out.text, "\xC3\xA9\nb\nc\n");
+}
+
 // What is typed goes out in UTF-8; ASCII Save writes the visible text in the same form; recovery as Save would.
 TEST_F(Utf8Documents, EditsAreSavedInTheFormTheFileWasReadIn) {
   h.dir.Write("in.txt", std::string(kBom) + "Caf\xC3\xA9\r\n");
