@@ -46,7 +46,7 @@ inline constexpr std::string_view kReadAsHead = "Read as ";
 inline constexpr std::string_view kUnplacedHead = "Not loaded: line ";
 inline constexpr std::string_view kUnplacedColumn = ", column ";
 inline constexpr std::string_view kUnplacedCharacter = ": ";
-inline constexpr std::string_view kUnplacedTail = " is not in code page 437";
+inline constexpr std::string_view kUnplacedTail = " is not in code page 437 ";
 // At start-up, when the setting of TARVEX_CHARSET is none of its values.
 inline constexpr std::string_view kBadCharset = "TARVEX_CHARSET is not auto, utf-8 or cp437";
 

@@ -217,7 +217,7 @@ TEST(Utf8Refusal, TheMessageNamesTheFirstCharacterWithoutAPlace) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.message);
     const tarvex::DocumentFile file = tarvex::ReadDocumentFile(c.bytes, tarvex::Charset::Auto);
-    EXPECT_EQ(file.refusal, "Not loaded: " + c.message + " is not in code page 437");
+    EXPECT_EQ(file.refusal, "Not loaded: " + c.message + " is not in code page 437 ");
     EXPECT_TRUE(file.lines.empty());
     EXPECT_TRUE(tarvex::ReadDocumentFile(c.bytes, tarvex::Charset::Cp437).refusal.empty());
   }
