@@ -66,15 +66,16 @@ const std::array<Encoded, 128>& UpperHalfUtf8() {
 
 }  // namespace
 
-Utf8Reading ReadUtf8(std::string_view utf8, std::string& out, bool brokenOff) {
+Utf8Reading ReadUtf8(std::string_view utf8, std::string* out, bool brokenOff) {
   Utf8Reading r;
-  bool taking = true;  // every character so far had its byte
+  bool taking = out != nullptr;  // and every character so far had its byte
+  bool placed = true;
   const size_t n = utf8.size();
   size_t i = 0;
   while (i < n) {
     size_t ascii = i;
     while (ascii < n && At(utf8, ascii) < 0x80) ++ascii;
-    if (taking) out.append(utf8.substr(i, ascii - i));
+    if (taking) out->append(utf8.substr(i, ascii - i));
     i = ascii;
     if (i == n) break;
     char32_t cp = 0;
@@ -88,14 +89,14 @@ Utf8Reading ReadUtf8(std::string_view utf8, std::string& out, bool brokenOff) {
       return r;
     }
     r.multiByte = true;
-    if (taking) {
+    if (placed) {
       const int byte = TextToCp437(cp);
       if (byte < 0) {
         r.unplacedAt = i;
         r.unplaced = cp;
-        taking = false;
-      } else {
-        out.push_back(static_cast<char>(byte));
+        placed = taking = false;
+      } else if (taking) {
+        out->push_back(static_cast<char>(byte));
       }
     }
     i += length;

@@ -23,11 +23,11 @@ struct Utf8Reading {
   bool Placed() const { return wellFormed && unplacedAt == std::string_view::npos; }
 };
 
-// Reads `utf8` into CP437 bytes appended to `out`, one for each character, up to the end, the first fault or the
-// first character that no byte stands for, whichever comes first; the rest is still checked for being UTF-8.
-// With `brokenOff` (a read that failed part of the way) a sequence cut short by the end of the input is left out
-// instead of being a fault.
-Utf8Reading ReadUtf8(std::string_view utf8, std::string& out, bool brokenOff = false);
+// Reads `utf8` into CP437 bytes appended to `out` (when given: else it only looks), one for each character, up to
+// the end, the first fault or the first character that no byte stands for, whichever comes first; the rest is
+// still checked for being UTF-8. With `brokenOff` (a read that failed part of the way) a sequence cut short by
+// the end of the input is left out instead of being a fault.
+Utf8Reading ReadUtf8(std::string_view utf8, std::string* out, bool brokenOff = false);
 
 // Appends each CP437 byte as the UTF-8 of the character Cp437ToText gives it.
 void AppendCp437AsUtf8(std::string& out, std::string_view cp437);

@@ -61,10 +61,13 @@ FileText ReadFileText(std::string bytes, Charset charset, bool brokenOff) {
   if (charset != Charset::Cp437) {
     const bool mark = bytes.starts_with(console::kByteOrderMark);
     const std::string_view utf8 = std::string_view(bytes).substr(mark ? console::kByteOrderMark.size() : 0);
-    std::string converted;
-    const console::Utf8Reading r = console::ReadUtf8(utf8, converted, brokenOff);
-    if (r.wellFormed && (mark || r.multiByte || charset == Charset::Utf8)) {
+    // A look first: a DOS file is taken as it is, without a copy.
+    const console::Utf8Reading look = console::ReadUtf8(utf8, nullptr, brokenOff);
+    if (look.wellFormed && (mark || look.multiByte || charset == Charset::Utf8)) {
       text.form = FileForm{.utf8 = true, .lineEnd = LineEnd::Lf, .byteOrderMark = mark, .lastLineEnded = true};
+      std::string converted;
+      converted.reserve(look.Placed() ? utf8.size() : look.unplacedAt);
+      const console::Utf8Reading r = console::ReadUtf8(utf8, &converted, brokenOff);
       text.bytes = std::move(converted);
       if (!r.Placed()) text.unplaced = r.unplaced;
       return text;

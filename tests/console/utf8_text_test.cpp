@@ -38,7 +38,10 @@ TEST(Utf8Text, Reading) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     std::string out;
-    const Utf8Reading r = ReadUtf8(c.in, out, c.brokenOff);
+    const Utf8Reading r = ReadUtf8(c.in, &out, c.brokenOff);
+    const Utf8Reading look = ReadUtf8(c.in, nullptr, c.brokenOff);
+    EXPECT_EQ(look.wellFormed, r.wellFormed);
+    EXPECT_EQ(look.unplacedAt, r.unplacedAt);
     EXPECT_EQ(r.wellFormed, c.wellFormed);
     EXPECT_EQ(r.multiByte, c.multiByte);
     EXPECT_EQ(r.unplacedAt, c.unplacedAt);
@@ -57,7 +60,7 @@ TEST(Utf8Text, EveryByteRoundTrips) {
   EXPECT_EQ(utf8.substr(0, 128), all.substr(0, 128));
   EXPECT_EQ(utf8.substr(128, 6), "\xC3\x87\xC3\xBC\xC3\xA9");  // Ç ü é
   std::string back;
-  const Utf8Reading r = ReadUtf8(utf8, back);
+  const Utf8Reading r = ReadUtf8(utf8, &back);
   EXPECT_TRUE(r.Placed());
   EXPECT_EQ(back, all);
 }

@@ -154,6 +154,18 @@ TEST(Utf8Screen, TheLettersShowAndPrintAsCodePageBytesAndTheKindIsShown) {
   Harness dos("SMODE= 3\r\n");
   dos.Start("Space Esc V");
   EXPECT_EQ(dos.Text(9, 16, 16), "DOS text, CR LF ");
+
+  // Loaded through the File menu, the notice stays until the next key.
+  Harness menu("SMODE= 3\r\n");
+  menu.dir.Write("n.txt", "\xC3\xB1\r\n");
+  menu.Start();
+  menu.con.Keys("Esc O F L");
+  menu.con.Text(menu.dir.File("n.txt"));
+  menu.Run("Enter");
+  EXPECT_EQ(menu.Text(4, 2, 2), "\xA4 ");
+  EXPECT_EQ(menu.Text(2, 24, 20), "Read as UTF-8, CR LF");
+  menu.Run("End");
+  EXPECT_EQ(menu.Text(2, 24, 20), std::string(20, ' '));
 }
 
 // A character code page 437 lacks, typed or pasted, beeps and changes nothing (NOBEP silences it); the keys
