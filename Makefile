@@ -44,12 +44,14 @@ soak: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS) --target soak
 	$(ASAN_BUILD)/tests/soak/soak --keys $(KEYS) --seed $(SEED) --fault-dir $(ASAN_BUILD)
 
-# Each fuzz target for FUZZ_SECONDS; what they find stays in build-fuzz/fuzz/<target>/ (corpus, crashes).
+# Each fuzz target for FUZZ_SECONDS; what they find stays in build-fuzz/fuzz/<target>/ (corpus, crashes). The
+# paths are absolute: the targets that run tarvex do so in a directory of their own.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := keys config document macro_library send_macro program config3 preview
+FUZZ_TARGETS := keys config document macro_library send_macro program config3 preview utf8_document
 fuzz: build-fuzz
 	@status=0; for t in $(FUZZ_TARGETS); do \
-	  fuzz/run.sh $(FUZZ_BUILD)/fuzz/fuzz_$$t $(FUZZ_SECONDS) fuzz/$$t $(FUZZ_BUILD)/fuzz/$$t || status=1; \
+	  fuzz/run.sh $(CURDIR)/$(FUZZ_BUILD)/fuzz/fuzz_$$t $(FUZZ_SECONDS) $(CURDIR)/fuzz/$$t \
+	    $(CURDIR)/$(FUZZ_BUILD)/fuzz/$$t || status=1; \
 	done; exit $$status
 
 # Configures build/ as `build` does and builds only the program named, without make's directory lines.

@@ -1,5 +1,7 @@
 #include "console/cp437.h"
 
+#include <algorithm>
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -67,6 +69,24 @@ constexpr std::pair<char32_t, uint8_t> kAlternates[] = {
     {0x00A6, 0x7C},  // broken bar
 };
 
+// The characters of the upper half with their bytes, in the order of the characters: TextToCp437 searches it.
+struct UpperHalfEntry {
+  char32_t cp;
+  uint8_t byte;
+};
+constexpr std::array<UpperHalfEntry, 128> kUpperHalfByCharacter = [] {
+  std::array<UpperHalfEntry, 128> entries{};
+  for (size_t i = 0; i < entries.size(); ++i)
+    entries[i] = {kGlyphs[0x80 + i], static_cast<uint8_t>(0x80 + i)};
+  std::sort(entries.begin(), entries.end(), [](const UpperHalfEntry& a, const UpperHalfEntry& b) { return a.cp < b.cp; });
+  return entries;
+}();
+static_assert(std::adjacent_find(kUpperHalfByCharacter.begin(), kUpperHalfByCharacter.end(),
+                                 [](const UpperHalfEntry& a, const UpperHalfEntry& b) { return a.cp == b.cp; }) ==
+                  kUpperHalfByCharacter.end(),
+              "each character of the upper half stands for one byte");
+static_assert(kUpperHalfByCharacter.front().cp >= 0x80, "no character of the upper half is an ASCII one");
+
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t byte) { return kGlyphs[byte]; }
@@ -85,6 +105,15 @@ int UnicodeToCp437(char32_t cp) {
     if (alt == cp) return byte;
   }
   return -1;
+}
+
+char32_t Cp437ToText(uint8_t byte) { return byte < 0x80 ? char32_t{byte} : kGlyphs[byte]; }
+
+int TextToCp437(char32_t cp) {
+  if (cp < 0x80) return static_cast<int>(cp);
+  const auto* at = std::lower_bound(kUpperHalfByCharacter.begin(), kUpperHalfByCharacter.end(), cp,
+                                    [](const UpperHalfEntry& e, char32_t c) { return e.cp < c; });
+  return at != kUpperHalfByCharacter.end() && at->cp == cp ? at->byte : -1;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/failure.h"
 
@@ -154,6 +155,14 @@ void HeadlessConsole::Keys(std::string_view script) {
 
 void HeadlessConsole::Text(std::string_view cp437) {
   for (char c : cp437) Push(Char(static_cast<uint8_t>(c)));
+}
+
+void HeadlessConsole::Typed(std::string_view utf8) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  decoder.Feed(utf8, 0, keys);
+  decoder.Expire(KeyDecoder::kMostPendingMs, keys);
+  for (const Key& key : keys) Push(key);
 }
 
 void HeadlessConsole::Push(Key key) { Push(key, ShiftFlagsOf(key)); }

@@ -37,6 +37,8 @@ class HeadlessConsole : public Console {
   void Signal(int signal);
   // Types the text as it stands (blanks included), one key per byte.
   void Text(std::string_view cp437);
+  // Types UTF-8 as a terminal sends it: the keys are what the terminal's key decoder makes of the bytes.
+  void Typed(std::string_view utf8);
   // One key; the shift state it comes with is what the key shows (ShiftFlagsOf) unless given.
   void Push(Key key);
   void Push(Key key, uint8_t shiftFlags);

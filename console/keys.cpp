@@ -324,10 +324,10 @@ size_t DecodeUtf8(std::string_view buf, bool final, std::vector<Key>& out) {
     if (c < (i == 1 ? lo : 0x80) || c > (i == 1 ? hi : 0xBF)) return i;  // broken: dropped
     cp = (cp << 6) | (c & 0x3F);
   }
-  // A character without a CP437 byte is dropped, and so is one whose byte is a control code: a glyph
-  // never turns into a control key.
+  // A character without a CP437 byte, or whose byte is a control code, is the key that says so: a glyph never
+  // turns into a control key, and nothing typed vanishes without a sign.
   const int byte = UnicodeToCp437(cp);
-  if (byte >= 0x20 && byte != 0x7F) out.push_back(Char(static_cast<uint8_t>(byte)));
+  out.push_back(byte >= 0x20 && byte != 0x7F ? Char(static_cast<uint8_t>(byte)) : kUnplacedChar);
   return need + 1;
 }
 

@@ -18,6 +18,11 @@ struct Key {
 inline constexpr Key Char(uint8_t c) { return Key{false, c}; }
 inline constexpr Key Extended(uint8_t scan) { return Key{true, scan}; }
 
+// A character typed or pasted that code page 437 lacks (or has only as the glyph of a control code): no PC key
+// gives it and its code is no scan code (those are bytes), so it never acts as a key; a program refuses it
+// audibly.
+inline constexpr Key kUnplacedChar{true, 0x100};
+
 // PC scan codes (decimal) of the extended keys.
 namespace scan {
 inline constexpr uint8_t kShiftTab = 15;

@@ -43,9 +43,11 @@ inline std::string Shown(std::string_view bytes) {
 }
 
 // tarvex with `config` as VARN.CFG (or none), its files and printers in a temporary directory that is the
-// current directory while it lives; VARN is "./", so every name the program opens stays inside it.
+// current directory while it lives; VARN is "./", so every name the program opens stays inside it. `charset` is
+// TARVEX_CHARSET.
 struct HeadlessTarvex {
-  explicit HeadlessTarvex(std::string_view config) : h(config, {{"VARN", "./"}}), inside(h.dir.path()) {
+  explicit HeadlessTarvex(std::string_view config, std::string charset = "auto")
+      : h(config, {{"VARN", "./"}, {"TARVEX_CHARSET", std::move(charset)}}), inside(h.dir.path()) {
     if (!inside.entered()) Fail("cannot enter " + h.dir.path());
   }
   tarvex_test::Harness h;

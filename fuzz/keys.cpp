@@ -1,5 +1,6 @@
 // The key decoder: any bytes, split anyhow, give the same keys, and nothing pending is left after the deadline.
-// Where no control byte was sent, no control key and no extended key comes out: a glyph never turns into one.
+// Where no control byte was sent, no control key and no extended key comes out but the one that refuses a character
+// code page 437 lacks: a glyph never turns into a key.
 //
 // Input: a byte of options (bit 0 the Linux console, bit 1 Backspace sent as 0x08), a byte that seeds the
 // splitting, then the bytes from the terminal.
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (unsigned char c : bytes) controlSent = controlSent || c < 0x20 || c == 0x7f;
   if (!controlSent)
     for (const console::Key& key : whole)
-      tarvex_fuzz::Check(!key.extended && key.code >= 0x20,
+      tarvex_fuzz::Check(key == console::kUnplacedChar || (!key.extended && key.code >= 0x20),
                          "printable bytes " + tarvex_fuzz::Shown(bytes) + " gave the key" + Shown({key}));
   return 0;
 }

@@ -39,6 +39,14 @@ constexpr std::string_view kHelp =
     "                       file (unset: /dev/lp0 to /dev/lp2)\n"
     "  COMSPEC, SHELL       the command shell of Shift-F2 (neither: /bin/sh)\n"
     "  ESCDELAY             milliseconds after which a lone ESC is the ESC key (25)\n"
+    "  TARVEX_CHARSET       how document files are read: auto (the default: UTF-8\n"
+    "                       when a file begins with the byte order mark or holds a\n"
+    "                       letter beyond ASCII, else DOS text), utf-8 (every valid\n"
+    "                       UTF-8 file, and new documents too), cp437 (DOS text)\n"
+    "\n"
+    "Documents are saved in the form they were read in: DOS text (the bytes, CR LF)\n"
+    "or UTF-8 (the same line ends and byte order mark). A UTF-8 file with a\n"
+    "character code page 437 lacks (the euro sign, emoji) is not loaded.\n"
     "\n";
 constexpr std::string_view kHelpEnd = "The manual: man tarvex (in the source tree: man -l man/tarvex.1).\n";
 

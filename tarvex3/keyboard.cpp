@@ -19,6 +19,7 @@ struct BiosKey {
 BiosKey NextBiosKey(console::Console& con, const KeyboardState& kb) {
   for (;;) {
     const console::Key key = con.ReadKey();
+    if (key == console::kUnplacedChar) continue;  // a character code page 437 lacks: no BIOS key gives it
     if (!key.extended) return BiosKey{static_cast<uint8_t>(key.code), 0};
     if (!kb.enhancedKeyboard && key.code > kLastOldKeyboardScan) continue;
     return BiosKey{0, static_cast<uint8_t>(key.code)};

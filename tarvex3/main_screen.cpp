@@ -1,5 +1,7 @@
 #include "tarvex3/main_screen.h"
 
+#include "console/utf8_text.h"
+
 #include "tarvex3/keyboard.h"
 #include "tarvex3/menu_command.h"
 #include "tarvex3/screen_windows.h"
@@ -57,9 +59,10 @@ void ShowMainScreen(FrontEnd& fe) {
   fe.startup.phase = Phase::MainScreen;
   if (fe.startup.configError != 0) CodeErrorBox(fe, kConfigErrorText, fe.startup.configError);
 
-  win.WriteText(fe.startup.firstFile);
+  // The names as typed on a UTF-8 terminal show as their letters.
+  win.WriteText(console::ShownAsCp437(fe.startup.firstFile));
   win.WriteNewLine();
-  win.WriteText(fe.startup.secondFile);
+  win.WriteText(console::ShownAsCp437(fe.startup.secondFile));
   win.WriteNewLine();
 }
 

@@ -39,5 +39,15 @@ inline constexpr std::string_view kInUseTail = "). Open anyway? Y/N";
 inline constexpr std::string_view kInUseUnknown = "Being edited by another program. Open anyway? Y/N";
 // Row 2, after start-up with a document name that names no file yet.
 inline constexpr std::string_view kNewFile = "New file";
+// Row 2, after a file was read as UTF-8: the head, then the form ("UTF-8, LF").
+inline constexpr std::string_view kReadAsHead = "Read as ";
+// A UTF-8 file with a character that code page 437 lacks is not loaded: the head, the line, the column, the
+// character as U+XXXX, then the tail.
+inline constexpr std::string_view kUnplacedHead = "Not loaded: line ";
+inline constexpr std::string_view kUnplacedColumn = ", column ";
+inline constexpr std::string_view kUnplacedCharacter = ": ";
+inline constexpr std::string_view kUnplacedTail = " is not in code page 437 ";
+// At start-up, when the setting of TARVEX_CHARSET is none of its values.
+inline constexpr std::string_view kBadCharset = "TARVEX_CHARSET is not auto, utf-8 or cp437";
 
 }  // namespace tarvex::msg

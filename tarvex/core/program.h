@@ -15,6 +15,7 @@
 #include "console/printer.h"
 #include "tarvex/core/block_state.h"
 #include "tarvex/core/document.h"
+#include "tarvex/core/file_form.h"
 #include "tarvex/core/fingerprint.h"
 #include "tarvex/core/printer_state.h"
 #include "tarvex/core/search_settings.h"
@@ -44,6 +45,9 @@ struct SavedDocument {
 
 struct Session {
   std::string loadName;                       // the file for Load text and the default for Save
+  // How Save text and ASCII Save write the document: the form its file was read in, or for a document no file
+  // gave, the one the setting gives new documents.
+  FileForm form;
   std::optional<SavedDocument> savedDocument;
   bool quit = false;                          // the quit dialogue ended the program
   // The fingerprint of the document as it was last loaded or saved, in the form that tells changes

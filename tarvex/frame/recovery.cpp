@@ -58,7 +58,7 @@ std::string Absolute(const std::string& name) {
 std::string RecoveryBytes(const Program& p) {
   std::string bytes;
   StringSink out(bytes);
-  PutDocumentLines(out, LinesThatCount(p), false);
+  PutDocumentLines(out, LinesThatCount(p), false, p.session.form);
   return bytes;
 }
 
@@ -100,7 +100,9 @@ RecoveryOutcome SaveForRecovery(const Program& p) {
   if (!DocumentModified(p)) return outcome;
   outcome.needed = true;
   const LineRange lines = LinesThatCount(p);
-  const console::FileContent content = [&lines](console::ByteSink& out) { PutDocumentLines(out, lines, false); };
+  const console::FileContent content = [&p, &lines](console::ByteSink& out) {
+    PutDocumentLines(out, lines, false, p.session.form);  // in the form Save text would write
+  };
   const std::string temporary = RecoveryTemporaryDirectory(p.env);
   const std::vector<std::string> bases = RecoveryBases(p.session.storedName, p.env.GetOr("HOME", ""), temporary);
   const std::string temporaryDir = DirectoryOf(InDirectory(temporary, std::string(kUnnamedBase)));  // as in bases

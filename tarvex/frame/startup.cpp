@@ -1,6 +1,7 @@
 #include "tarvex/frame/startup.h"
 
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -80,6 +81,9 @@ void Startup(Program& p, std::string_view commandTail) {
   WaitForAnyKey(p);
 
   DrawScreen(p);
+  const std::optional<Charset> charset = CharsetSetting(p.env);
+  if (!charset) ErrorBox(p, msg::kBadCharset);
+  p.session.form = NewDocumentForm(charset.value_or(Charset::Auto));
   if (!p.session.loadName.empty() && p.modes.mode != kLineMode) LoadStartDocument(p, p.session.loadName);
   Cursor& c = p.cursor;
   c.cursorCol = p.settings.leftMargin;

@@ -1,10 +1,13 @@
 #include "tarvex/menus/file_commands.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "console/failure.h"
 #include "console/files.h"
+#include "console/utf8_text.h"
 #include "tarvex/core/changes.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/core/messages.h"
@@ -22,7 +25,7 @@ namespace {
 constexpr char kCR = 13;
 constexpr char kLF = 10;
 constexpr char kEndOfFile = 26;
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kCrLf = "\r\n";
 
 // Passes the bytes on and takes their fingerprint on the way.
 class FingerprintingSink final : public console::ByteSink {
@@ -48,7 +51,7 @@ bool Save(Program& p, const std::string& name, bool plainText, DiskCopy& written
         name,
         [&](console::ByteSink& out) {
           FingerprintingSink tee(out);
-          PutDocumentLines(tee, lines, plainText);
+          PutDocumentLines(tee, lines, plainText, p.session.form);
           written.content = tee.Result();
         },
         &written.info);
@@ -85,10 +88,56 @@ void PadFirstLine(Program& p) {
   p.cursor.cursorPos = ColumnToPosition(first, p.settings.leftMargin);
 }
 
+// The line ends the reader met, into the form of a UTF-8 file: the first one, and whether the last line read had
+// one (`more`: lines were left unread, so it had).
+void TakeLineEnds(FileForm& form, const DocumentLineReader& reader, bool more) {
+  if (!form.utf8) return;
+  if (reader.FirstEnd()) form.lineEnd = *reader.FirstEnd();
+  form.lastLineEnded = more || reader.End().has_value();
+}
+
+// "Not loaded: line L, column C: U+XXXX is not in code page 437", for the character that follows `before`, the
+// text read up to it. Lines and columns count as a load would: the line its line would be, the column its place
+// in that line's bytes.
+std::string UnplacedMessage(std::string before, char32_t cp) {
+  before.push_back(' ');  // where the character would be
+  DocumentLineReader reader(before, false);
+  size_t line = 0;
+  std::string_view last;
+  for (std::string_view text; reader.Next(text);) {
+    ++line;
+    last = text;
+  }
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+  return std::string(msg::kUnplacedHead) + std::to_string(line) + std::string(msg::kUnplacedColumn) +
+         std::to_string(last.size()) + std::string(msg::kUnplacedCharacter) + code + std::string(msg::kUnplacedTail);
+}
+
+// The file as LoadText reads it, before anything changes: its bytes, what of them a failure left, and their text.
+struct FileRead {
+  int failure = 0;
+  DiskCopy copy;
+  FileText text;
+};
+FileRead ReadForLoading(const std::string& name, Charset charset) {
+  FileRead read;
+  std::string bytes;
+  try {
+    read.failure = console::ReadWholeFile(name, bytes, &read.copy.info);
+    if (read.failure == 0) read.copy.content = ContentFingerprint(bytes);
+    read.text = ReadFileText(std::move(bytes), charset, read.failure != 0);
+  } catch (const std::bad_alloc&) {
+    read.failure = console::failure::kOutOfMemory;
+    read.text = FileText{.form = NewDocumentForm(charset), .bytes = {}, .unplaced = std::nullopt};
+  }
+  return read;
+}
+
 }  // namespace
 
-DocumentLineReader::DocumentLineReader(std::string_view bytes)
-    : bytes_(bytes.substr(0, Find(bytes, kEndOfFile, 0))),
+DocumentLineReader::DocumentLineReader(std::string_view bytes, bool endOfFileByte)
+    : bytes_(endOfFileByte ? bytes.substr(0, Find(bytes, kEndOfFile, 0)) : bytes),
       nextCR_(Find(bytes_, kCR, 0)),
       nextLF_(Find(bytes_, kLF, 0)) {}
 
@@ -110,6 +159,7 @@ bool DocumentLineReader::Next(std::string_view& line) {
     if (end == size) {
       line = bytes_.substr(start);  // the last line, without a line end
       pos_ = size;
+      end_.reset();
       return true;
     }
     // Code bytes 13 (elite off) and 10 (superscript on) are line-end bytes: inside a code, that is right after
@@ -125,7 +175,15 @@ bool DocumentLineReader::Next(std::string_view& line) {
     }
     line = bytes_.substr(start, end - start);
     pos_ = end + 1;
-    if (bytes_[end] == kCR && pos_ < size && bytes_[pos_] == kLF) ++pos_;
+    end_ = bytes_[end] == kLF ? LineEnd::Lf : LineEnd::Cr;
+    if (bytes_[end] == kCR && pos_ < size && bytes_[pos_] == kLF) {
+      ++pos_;
+      end_ = LineEnd::CrLf;
+    }
+    if (!firstEnd_)
+      firstEnd_ = end_;
+    else if (*firstEnd_ != *end_)
+      mixedEnds_ = true;
     return true;
   }
 }
@@ -137,35 +195,70 @@ std::vector<std::string> DocumentLines(std::string_view bytes) {
   return lines;
 }
 
-void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plainText) {
+DocumentFile ReadDocumentFile(std::string bytes, Charset charset) {
+  DocumentFile file;
+  FileText text = ReadFileText(std::move(bytes), charset, false);
+  file.form = text.form;
+  if (text.unplaced) {
+    file.refusal = UnplacedMessage(std::move(text.bytes), *text.unplaced);
+    return file;
+  }
+  DocumentLineReader reader(text.bytes, !text.form.utf8);
+  for (std::string_view line; reader.Next(line);) file.lines.emplace_back(line);
+  TakeLineEnds(file.form, reader, false);
+  file.mixedEnds = reader.MixedEnds();
+  return file;
+}
+
+void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plainText, const FileForm& form) {
+  const std::string_view lineEnd = LineEndOf(form);
+  if (form.utf8 && form.byteOrderMark) out.Put(console::kByteOrderMark);
+  std::string converted;
   for (size_t n = 0; n < lines.size(); ++n) {
     const std::string_view line = lines[n];
-    if (plainText)
-      out.Put(VisibleText(line));
-    else
-      out.Put(line);
-    out.Put(kLineEnd);
+    std::string visible;
+    const std::string_view text = plainText ? std::string_view(visible = VisibleText(line)) : line;
+    if (form.utf8) {
+      converted.clear();
+      AppendInForm(converted, text, form);
+      out.Put(converted);
+    } else {
+      out.Put(text);
+    }
+    // An empty last line keeps its end: without it, it would not be read back.
+    if (n + 1 == lines.size() && form.utf8 && !form.lastLineEnded && !text.empty()) break;
+    // A lone CR or LF between a code left open at the end of a line and a marker at the start of the next would
+    // read back as the code byte 13 or 10 inside a code (a file with mixed line ends, or lines from elsewhere):
+    // there the line end is CR LF, which never reads as a code byte.
+    const bool openAtTheEnd = !plainText && lineEnd.size() == 1 && n + 1 < lines.size() &&
+                              text.ends_with(kEffectMarker) && lines[n + 1].starts_with(kEffectMarker) &&
+                              std::count(text.begin(), text.end(), kEffectMarker) % 2 == 1;
+    out.Put(openAtTheEnd ? kCrLf : lineEnd);
   }
 }
 
 bool LoadText(Program& p, const std::string& name) {
+  // The file is read and its characters taken in before anything changes: a UTF-8 file that cannot be taken in
+  // whole is not loaded at all.
+  FileRead read = ReadForLoading(name, CharsetOf(p.env));
+  if (read.text.unplaced) {
+    ErrorBox(p, UnplacedMessage(std::move(read.text.bytes), *read.text.unplaced));
+    return true;
+  }
   if (!MoveDocumentLock(p, name, true)) return false;
   AllocateDocument(p.doc, p.settings.capacity);
   CursorToDocumentStart(p);
   // Until the file is read in full, no file is the document's own.
   p.session.ownFile.clear();
   p.session.ownPlainFile.clear();
+  p.session.form = read.text.form;
 
   int stored = 0;
-  DiskCopy read;
   const bool whole = RunFileOperation(p, msg::kLoadFile, [&] {
-    std::string bytes;
-    const int failure = console::ReadWholeFile(name, bytes, &read.info);
-    if (failure == 0) read.content = ContentFingerprint(bytes);
-    // What was read before a failure stays in the document. The document keeps the file's bytes and each line
-    // is a view of its run of them until it is edited; of the lines past the capacity only the first is looked
+    // What was read before a failure stays in the document. The document keeps the file's text and each line
+    // is a view of its run of it until it is edited; of the lines past the capacity only the first is looked
     // for.
-    DocumentLineReader reader(p.doc.lines.AdoptText(std::move(bytes)));
+    DocumentLineReader reader(p.doc.lines.AdoptText(std::move(read.text.bytes)), !p.session.form.utf8);
     bool more = false;
     for (std::string_view line; reader.Next(line);) {
       if (stored == p.doc.capacity) {
@@ -175,7 +268,8 @@ bool LoadText(Program& p, const std::string& name) {
       p.doc.lines.PlaceView(static_cast<size_t>(stored) + 1, line);
       ++stored;
     }
-    if (failure != 0) throw console::Failure(failure);
+    TakeLineEnds(p.session.form, reader, more);
+    if (read.failure != 0) throw console::Failure(read.failure);
     // At least one line must be read: an empty file is a read past its end.
     if (stored == 0 && !more) throw console::Failure(console::failure::kReadError);
     if (more) throw console::Failure(console::failure::kRangeError);
@@ -185,9 +279,10 @@ bool LoadText(Program& p, const std::string& name) {
   NoteDocumentStored(p, name);
   if (whole) {
     p.session.ownFile = name;
-    p.session.ownFileCopy = read;
+    p.session.ownFileCopy = read.copy;
   }
   RefreshLine(p, true);
+  if (whole && p.session.form.utf8) ShowNotice(p, std::string(msg::kReadAsHead) + FormName(p.session.form));
   return true;
 }
 
@@ -203,6 +298,7 @@ void LoadStartDocument(Program& p, const std::string& name) {
   CursorToDocumentStart(p);
   p.session.ownFile.clear();
   p.session.ownPlainFile.clear();
+  p.session.form = NewDocumentForm(CharsetOf(p.env));
   NoteDocumentStored(p, name);
   RefreshLine(p, true);
   ShowNotice(p, msg::kNewFile);

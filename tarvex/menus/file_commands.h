@@ -1,11 +1,13 @@
 // Documents as DOS text files: loading and saving.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/files.h"
+#include "tarvex/core/file_form.h"
 #include "tarvex/core/program.h"
 
 namespace tarvex {
@@ -14,9 +16,15 @@ namespace tarvex {
 // which must outlive the reader.
 class DocumentLineReader {
  public:
-  explicit DocumentLineReader(std::string_view bytes);
+  // With `endOfFileByte` the byte 26 ends the file, as in DOS text; without, it is a character like any other.
+  explicit DocumentLineReader(std::string_view bytes, bool endOfFileByte = true);
   // The next line into `line`; false after the last one.
   bool Next(std::string_view& line);
+  // The end of the line Next gave last; nullopt when it had none (the last line of a file that ends without one).
+  std::optional<LineEnd> End() const { return end_; }
+  // The end of the first line that had one, nullopt while none had; whether the lines so far ended unalike.
+  std::optional<LineEnd> FirstEnd() const { return firstEnd_; }
+  bool MixedEnds() const { return mixedEnds_; }
 
  private:
   // The next CR or LF at or after `from` (bytes_.size() for none).
@@ -26,16 +34,37 @@ class DocumentLineReader {
   size_t pos_ = 0;          // where the next line begins
   size_t nextCR_ = 0;       // the first CR at or after where it was last looked for, or bytes_.size()
   size_t nextLF_ = 0;       // the same for LF
+  std::optional<LineEnd> end_;
+  std::optional<LineEnd> firstEnd_;
+  bool mixedEnds_ = false;
 };
 
 // The lines of a document file.
 std::vector<std::string> DocumentLines(std::string_view bytes);
-// The file form of `lines` into `out`: each line and CR LF; with `plainText` each line's visible text.
-void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plainText);
+
+// A document file read: its lines and the form that writes them back.
+struct DocumentFile {
+  FileForm form;
+  std::vector<std::string> lines;
+  // The line ends were not all alike (the form has the first one), so a save does not give the same bytes.
+  bool mixedEnds = false;
+  // Set when the file is UTF-8 with a character that code page 437 lacks: the message that names it (the
+  // lines are then empty).
+  std::string refusal;
+};
+// The file `bytes` as LoadText reads it under `charset` (without its capacity).
+DocumentFile ReadDocumentFile(std::string bytes, Charset charset);
+
+// The file form of `lines` into `out`: each line and its line end, as `form` says (for a document read from UTF-8:
+// UTF-8 with the line ends and byte order mark it was read with; else the bytes and CR LF); with `plainText`
+// each line's visible text.
+void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plainText, const FileForm& form);
 
 // Replaces the document with the file's lines ("Error trying to load file " on a failure; the lines read
-// before it stay) and repaints the window. When another running program has the file open, asks first; false
-// when the answer was N or ESC, and nothing changed.
+// before it stay) and repaints the window; the file's form (file_form.h) becomes the document's. A UTF-8 file
+// with a character that code page 437 lacks is not loaded: a message names the first one, and the document and
+// its own files stay as they are. When another running program has the file open, asks first;
+// false when the answer was N or ESC, and nothing changed.
 bool LoadText(Program& p, const std::string& name);
 // The document named on the command line: loaded as by LoadText; a name that names no file in a directory that
 // exists starts an empty document of that name, with a notice that the file is new.

@@ -41,6 +41,7 @@ void VersionBox(Program& p) {
   DrawBox(p, 7, 10, 14, 36, Colours::PullDown);
   Write(p, 7, 27, " Varn ");
   Write(p, 8, 16, "Tarvex V2.3");
+  Write(p, 9, 16, FormName(p.session.form));  // how Save text writes the document
   WaitForEsc(p);
   CloseBox(p, 7, 10, 14, 36);
   p.menus.mainMenuFlag = true;

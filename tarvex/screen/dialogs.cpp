@@ -38,8 +38,6 @@ constexpr int kEntryMaxLength = kEntryWidth;
 // Where a notice stands on row 2: right of "Block On" (columns 15 to 22), left of the question of a code's
 // deletion (from column 50).
 constexpr int kNoticeRow = 2, kNoticeColumn = 24, kNoticeWidth = 25;
-// A key a question does not take.
-constexpr int kRefusalHz = 1000, kRefusalMs = 55;
 constexpr int kValueMaxLength = 3;
 
 }  // namespace
@@ -118,7 +116,7 @@ Answer QuestionBox(Program& p, EntryKind kind, std::string_view question) {
       answer = key.code == 'Y' ? Answer::Yes : Answer::No;
       break;
     }
-    if (!p.settings.noBeep) p.con.Tone(kRefusalHz, kRefusalMs);
+    RefuseKey(p);
   }
   CloseBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight);
   return answer;

@@ -2,6 +2,12 @@
 
 namespace tarvex {
 
+namespace {
+
+constexpr int kRefusalHz = 1000, kRefusalMs = 55;
+
+}  // namespace
+
 [[gnu::hot]] KeyEvent Classify(console::Key key, bool upcase) {
   KeyEvent ev;
   ev.code = key.code;
@@ -17,6 +23,17 @@ namespace tarvex {
   return ev;
 }
 
-[[gnu::hot]] KeyEvent ReadKey(Program& p, bool upcase) { return Classify(p.con.ReadKey(), upcase); }
+[[gnu::hot]] KeyEvent ReadKey(Program& p, bool upcase) {
+  console::Key key = p.con.ReadKey();
+  while (key == console::kUnplacedChar) {
+    RefuseKey(p);
+    key = p.con.ReadKey();
+  }
+  return Classify(key, upcase);
+}
+
+void RefuseKey(Program& p) {
+  if (!p.settings.noBeep) p.con.Tone(kRefusalHz, kRefusalMs);
+}
 
 }  // namespace tarvex

@@ -16,8 +16,11 @@ struct KeyEvent {
 
 inline constexpr uint16_t kEnter = 13, kEscape = 27, kBackspace = 8, kTab = 9;
 
-// Waits for a key and classifies it; with `upcase`, "a" to "z" come back as "A" to "Z".
+// Waits for a key and classifies it; with `upcase`, "a" to "z" come back as "A" to "Z". A character typed that
+// code page 437 lacks is refused with RefuseKey, and the wait goes on.
 KeyEvent ReadKey(Program& p, bool upcase);
+// The short tone (unless NOBEP) of a key that is not taken.
+void RefuseKey(Program& p);
 // The classification alone.
 KeyEvent Classify(console::Key key, bool upcase);
 

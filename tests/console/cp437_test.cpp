@@ -50,6 +50,31 @@ TEST(Cp437, InverseAlternatesAndMisses) {
   }
 }
 
+// The table of text files: a bijection, with the controls as themselves and no alternates.
+TEST(Cp437, TextTableIsABijection) {
+  std::set<char32_t> seen;
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE(testing::Message() << "byte " << b);
+    const char32_t cp = Cp437ToText(static_cast<uint8_t>(b));
+    EXPECT_TRUE(seen.insert(cp).second);
+    EXPECT_EQ(TextToCp437(cp), b);
+    const char32_t expected = b < 0x80 ? char32_t(b) : Cp437ToUnicode(static_cast<uint8_t>(b));  // the screen's glyph
+    EXPECT_EQ(cp, expected);
+  }
+  const struct {
+    char32_t cp;
+    int byte;
+  } kCases[] = {
+      {0x14, 20},   {U'¶', -1}, {U'§', -1},  {U'☺', -1}, {U'♫', -1}, {U'⌂', -1},  // glyphs of controls are no text
+      {U'é', 130},  {U'è', 138}, {U'ß', 0xE1}, {U'½', 0xAB}, {U'╔', 0xC9}, {U'\u00A0', 0xFF},
+      {U'β', -1},   {U'€', -1},  {U'中', -1},  {0x1F600, -1}, {0x110000, -1},  // no alternates, no other letters
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << unsigned(c.cp));
+    EXPECT_EQ(TextToCp437(c.cp), c.byte);
+  }
+}
+
 TEST(Cp437, AppendUtf8) {
   std::string s;
   for (char32_t cp : {U'A', U'é', U'♫', U'\U0001F600', char32_t{0xD800}}) AppendUtf8(s, cp);

@@ -107,6 +107,20 @@ TEST(WaitKeyChar, ExtendedKeysComeAsZeroThenTheirScanCode) {
   EXPECT_TRUE(con.ScriptUsedUp());
 }
 
+// A character code page 437 lacks is no BIOS key: neither reader gives anything for it.
+TEST(WaitKeyChar, ACharacterTheCodePageLacksGivesNothing) {
+  console::HeadlessConsole con;
+  tarvex3::KeyboardState kb;
+  tarvex3::KeyboardInit(con, kb);
+  con.Typed("\xE2\x82\xAC" "a\xF0\x9F\x98\x80" "b");
+  bool extended = false;
+  bool ctrl = false;
+  EXPECT_EQ(tarvex3::WaitKeyChar(con, kb), 'a');
+  EXPECT_EQ(tarvex3::ReadBiosKey(con, kb, extended, ctrl), 'b');
+  EXPECT_FALSE(extended);
+  EXPECT_TRUE(con.ScriptUsedUp());
+}
+
 TEST(WaitKeyChar, TakesTurnsWithTheMenusOnOneStream) {
   console::HeadlessConsole con;
   tarvex3::KeyboardState kb;

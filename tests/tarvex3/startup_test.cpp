@@ -64,6 +64,17 @@ TEST(StartUp, FileNamesInCapitalsTheFirstKeptAndTheLastShown) {
   EXPECT_EQ(h.con.screen().cursorCol, 2);
 }
 
+// Names typed on a UTF-8 terminal show as their letters; one without them as it is.
+TEST(StartUp, Utf8FileNamesShowAsTheirLetters) {
+  Harness h;
+  h.Start("Space", {"caf\xC3\xA9 \xE2\x95\x94.txt", "\xE2\x82\xAC.txt"});
+  EXPECT_EQ(h.Text(3, 1, 11), Cp437("CAFé ╔.TXT "));
+  EXPECT_EQ(h.Text(4, 1, 6), "?.TXT ");
+  Harness dos;
+  dos.Start("Space", {"caf\x82.txt"});
+  EXPECT_EQ(dos.Text(3, 1, 8), "CAF\x82.TXT");
+}
+
 TEST(StartUp, TheConfigurationIsFoundOnDiskInAnyCaseAndItsColoursReachTheWindows) {
   Harness h(kNoConfig);
   h.dir.Write("office.cfg", "COL01  1\r\nCOL02  6\r\nNOBEP\r\n");
