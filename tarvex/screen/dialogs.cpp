@@ -103,6 +103,10 @@ EntryResult TextEntryBox(Program& p, EntryKind kind, std::string text) {
   return result;
 }
 
+void RefusalTone(Program& p) {
+  if (!p.settings.noBeep) p.con.Tone(kRefusalHz, kRefusalMs);
+}
+
 Answer QuestionBox(Program& p, EntryKind kind, std::string_view question) {
   DrawBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight, Colours::Dialog);
   Write(p, kEntryTop, kEntryLeft + 2, kEntryCaptions[static_cast<size_t>(kind) - 1].caption);
@@ -118,7 +122,7 @@ Answer QuestionBox(Program& p, EntryKind kind, std::string_view question) {
       answer = key.code == 'Y' ? Answer::Yes : Answer::No;
       break;
     }
-    if (!p.settings.noBeep) p.con.Tone(kRefusalHz, kRefusalMs);
+    RefusalTone(p);
   }
   CloseBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight);
   return answer;

@@ -36,6 +36,8 @@ enum class Answer { Yes, No, Escape };
 // A question in the place of the text-entry box, with the caption of its kind: Y or y is Yes, N or n is No,
 // ESC is Escape; any other key beeps (unless NOBEP) and the question stays.
 Answer QuestionBox(Program& p, EntryKind kind, std::string_view question);
+// The short tone of a key that is refused (none with NOBEP).
+void RefusalTone(Program& p);
 // A short notice on row 2, in the normal colours, that the next key takes away (ClearNotice).
 void ShowNotice(Program& p, std::string_view text);
 // Takes the notice away; nothing when none is shown (the main loop calls it with every key).

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "tarvex/core/undo.h"
+
 #include "tarvex/screen/screen_layout.h"
 
 namespace tarvex {
@@ -37,6 +39,8 @@ void ApplyModeRow(Program& p, int mode) {
 
 void SetMode(Program& p, int newMode) {
   Document& doc = p.doc;
+  // The document set aside and given back is the same document: no change of it.
+  RecordingPaused unrecorded(doc);
   if (newMode == kLineMode) {
     if (p.modes.mode == kLineMode) return;
     SavedDocument saved;
