@@ -171,9 +171,9 @@ void EndStep(Document& doc, const Cursor& cursor) {
   step->after = cursor;
   step->lineCountAfter = doc.lineCount;
   step->capacityAfter = doc.capacity;
-  const bool changed = !step->changes.empty() || step->lineCountAfter != step->lineCountBefore ||
-                       step->capacityAfter != step->capacityBefore;
-  if (!changed) return;
+  // Every change of the line count comes with a change of lines; one without (a switch of mode, which sets the
+  // count of its own window) is not the document's.
+  if (step->changes.empty()) return;
   step->bytes = CountBytes(*step);
   for (const UndoStepRecord& gone : s.undone) s.bytes -= gone.bytes;
   s.undone.clear();
