@@ -240,10 +240,4 @@ bool RedoStep(Document& doc, Cursor& cursor) {
   return true;
 }
 
-RecordingPaused::RecordingPaused(Document& doc) : lines_(doc.lines), recorder_(doc.lines.Recorder()) {
-  lines_.Record(nullptr);
-}
-
-RecordingPaused::~RecordingPaused() { lines_.Record(recorder_); }
-
 }  // namespace tarvex

@@ -68,18 +68,4 @@ bool UndoStep(Document& doc, Cursor& cursor);
 // False when there is nothing to redo.
 bool RedoStep(Document& doc, Cursor& cursor);
 
-// While one is alive, changes to the document are not recorded (the document set aside for Line mode and
-// given back is the same document, and no step of its own).
-class RecordingPaused {
- public:
-  explicit RecordingPaused(Document& doc);
-  ~RecordingPaused();
-  RecordingPaused(const RecordingPaused&) = delete;
-  RecordingPaused& operator=(const RecordingPaused&) = delete;
-
- private:
-  LineStore& lines_;
-  StepRecorder* recorder_;
-};
-
 }  // namespace tarvex

@@ -106,9 +106,11 @@ void ControlKeyCommand(Program& p, uint16_t code) {
 }
 
 [[gnu::hot]] void DispatchKey(Program& p, const KeyEvent& key) {
-  // Line mode has no undo: its printed lines cannot come back, and it records nothing.
+  // Line mode has no undo: its printed lines cannot come back, and it records nothing (a command that leaves
+  // it records what it changes after).
   if (p.modes.mode == kLineMode) {
     RunCommand(p, key);
+    EndStep(p.doc, p.cursor);
     return;
   }
   // Each key's changes are one undo step, except typed characters: a run of them up to a blank is one, which
