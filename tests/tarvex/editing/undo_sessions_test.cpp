@@ -22,8 +22,8 @@ constexpr Config kConfigs[] = {
     {"screen", "SMODE= 3\r\nFSIZE= 60\r\nRITMG= 30\r\nTBPOS= 010,020\r\nBLDON= 027,069\r\n"},
     {"file", "SMODE= 2\r\nLEFMG= 5\r\nRITMG= 20\r\nFSIZE= 60\r\nCHCAR= 027,082,NNN\r\n"},
 };
-constexpr unsigned kRunsPerConfig = 12;
-constexpr int kKeysPerRun = 1500;
+constexpr unsigned kRunsPerConfig = 40;
+constexpr int kKeysPerRun = 3000;
 
 constexpr std::string_view kDocument =
     "First \x14\x05\x14line with bold\x14\x10\x14 and more words to wrap\r\n"
@@ -61,6 +61,7 @@ std::string Script(std::mt19937& random) {
 }
 
 TEST(UndoSessions, UndoingEverythingGivesTheStartAndRedoingItTheEnd) {
+  unsigned checked = 0;
   for (const Config& config : kConfigs) {
     for (unsigned seed = 1; seed <= kRunsPerConfig; ++seed) {
       SCOPED_TRACE(std::string(config.name) + " seed " + std::to_string(seed));
@@ -90,6 +91,8 @@ TEST(UndoSessions, UndoingEverythingGivesTheStartAndRedoingItTheEnd) {
         h.Run("Esc O M S");
         toMainLoop();
       }
+      if (h.session.quit) continue;  // the keys found another way into the quit dialogue
+      ++checked;
       ASSERT_TRUE(turnBegun) << "the program is back in its main loop";
       ASSERT_NE(h.modes.mode, tarvex::kLineMode);
       ASSERT_EQ(h.BrokenInvariant(), "");
@@ -114,6 +117,7 @@ TEST(UndoSessions, UndoingEverythingGivesTheStartAndRedoingItTheEnd) {
       EXPECT_EQ(Text(h), end);
     }
   }
+  EXPECT_GE(checked, kRunsPerConfig) << "too few sessions ended in the main loop";
 }
 
 }  // namespace
