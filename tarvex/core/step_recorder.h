@@ -41,6 +41,12 @@ struct UndoStepRecord {
 class StepRecorder {
  public:
   explicit StepRecorder(UndoStepRecord& step) : step_(&step) {}
+  // For a new step in the same record: nothing touched yet.
+  void Restart() {
+    if (!touched_.empty()) touched_.clear();
+    last_ = SIZE_MAX;
+    segmentStart_ = 0;
+  }
 
   // Line n may change: its text is kept the first time in the segment.
   void Touch(const LineStore& store, size_t n);

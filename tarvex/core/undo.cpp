@@ -53,8 +53,10 @@ void StepRecorder::Resetting(LineStore& store) {
 struct UndoHistory::State {
   std::deque<UndoStepRecord> done;     // oldest first
   std::vector<UndoStepRecord> undone;  // the one undone last at the back
-  std::unique_ptr<UndoStepRecord> open;
-  std::unique_ptr<StepRecorder> recorder;
+  // The open step; the record and its recorder are used again from step to step (a key costs no allocation).
+  bool isOpen = false;
+  UndoStepRecord open;
+  StepRecorder recorder{open};
   size_t bytes = 0;  // of done and undone
 };
 
@@ -162,48 +164,50 @@ void DropOldest(UndoHistory::State& s) {
 
 void EndStep(Document& doc, const Cursor& cursor) {
   UndoHistory::State* peek = UndoAccess::Find(doc);
-  if (!peek || !peek->open) return;
+  if (!peek || !peek->isOpen) return;
   UndoHistory::State& s = *peek;
-  if (doc.lines.Recorder() == s.recorder.get()) doc.lines.Record(nullptr);
-  s.recorder->CloseSegment(doc.lines);
-  std::unique_ptr<UndoStepRecord> step = std::move(s.open);
-  s.recorder.reset();
-  step->after = cursor;
-  step->lineCountAfter = doc.lineCount;
-  step->capacityAfter = doc.capacity;
+  s.isOpen = false;
+  if (doc.lines.Recorder() == &s.recorder) doc.lines.Record(nullptr);
+  s.recorder.CloseSegment(doc.lines);
   // Every change of the line count comes with a change of lines; one without (a switch of mode, which sets the
   // count of its own window) is not the document's.
-  if (step->changes.empty()) return;
-  step->bytes = CountBytes(*step);
+  if (s.open.changes.empty()) return;
+  UndoStepRecord& step = s.open;
+  step.after = cursor;
+  step.lineCountAfter = doc.lineCount;
+  step.capacityAfter = doc.capacity;
+  step.bytes = CountBytes(step);
   for (const UndoStepRecord& gone : s.undone) s.bytes -= gone.bytes;
   s.undone.clear();
-  s.bytes += step->bytes;
-  s.done.push_back(std::move(*step));
+  s.bytes += step.bytes;
+  s.done.push_back(std::move(step));
+  s.open = UndoStepRecord{};
   DropOldest(s);
 }
 
 void BeginStep(Document& doc, const Cursor& cursor, bool typing) {
   EndStep(doc, cursor);
   UndoHistory::State& s = UndoAccess::Of(doc);
-  s.open = std::make_unique<UndoStepRecord>();
-  s.open->before = cursor;
-  s.open->lineCountBefore = doc.lineCount;
-  s.open->capacityBefore = doc.capacity;
-  s.open->typing = typing;
-  s.recorder = std::make_unique<StepRecorder>(*s.open);
-  doc.lines.Record(s.recorder.get());
+  s.open.changes.clear();
+  s.open.before = cursor;
+  s.open.lineCountBefore = doc.lineCount;
+  s.open.capacityBefore = doc.capacity;
+  s.open.typing = typing;
+  s.recorder.Restart();
+  s.isOpen = true;
+  doc.lines.Record(&s.recorder);
 }
 
 void StepBoundary(Document& doc, const Cursor& cursor) {
   const UndoHistory::State* s = UndoAccess::Peek(doc);
-  if (!s || !s->open) return;
-  const bool typing = s->open->typing;
+  if (!s || !s->isOpen) return;
+  const bool typing = s->open.typing;
   BeginStep(doc, cursor, typing);
 }
 
 bool TypingGroupOpen(const Document& doc) {
   const UndoHistory::State* s = UndoAccess::Peek(doc);
-  return s && s->open && s->open->typing;
+  return s && s->isOpen && s->open.typing;
 }
 
 bool UndoStep(Document& doc, Cursor& cursor) {
