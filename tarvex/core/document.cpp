@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "tarvex/core/step_recorder.h"
+
 namespace tarvex {
 
 namespace {
@@ -29,6 +31,11 @@ LineStore& LineStore::operator=(const LineStore& other) {
 }
 
 void LineStore::Reset(int capacity) {
+  if (recorder_) {
+    // The step keeps the whole store as it was; what the new document gets is not recorded line by line.
+    recorder_->Resetting(*this);
+    recorder_ = nullptr;
+  }
   const size_t size = static_cast<size_t>(std::max(capacity, 0)) + 1;
   if (entries_.capacity() == size) {
     entries_.clear();
@@ -69,6 +76,7 @@ std::string_view LineStore::AdoptText(std::string bytes) {
 }
 
 void LineStore::PlaceView(size_t n, std::string_view line) {
+  if (recorder_) Touching(n);
   Entry& e = Place(n);
   const auto base = reinterpret_cast<uintptr_t>(text_.data());
   const auto at = reinterpret_cast<uintptr_t>(line.data());
@@ -89,6 +97,7 @@ void LineStore::PlaceView(size_t n, std::string_view line) {
 void LineStore::InsertEmpty(size_t at, size_t last) {
   if (at > last) OutOfRange(at, last);
   Place(last);
+  if (recorder_) recorder_->Inserting(*this, at, last);
   entries_[last] = Entry{};
   const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(at);
   const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(last);
@@ -99,11 +108,28 @@ void LineStore::InsertEmpty(size_t at, size_t last) {
 void LineStore::Remove(size_t at, size_t last) {
   if (at > last) OutOfRange(at, last);
   Place(last);
+  if (recorder_) recorder_->Removing(*this, at, last);
   entries_[at] = Entry{};
   const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(at);
   const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(last);
   std::move(first + 1, end + 1, first);
   *end = Entry{};
+}
+
+void LineStore::Touching(size_t n) { recorder_->Touch(*this, n); }
+
+void LineStore::SwapContent(LineStore& other) noexcept {
+  entries_.swap(other.entries_);
+  std::swap(size_, other.size_);
+  text_.swap(other.text_);
+}
+
+size_t LineStore::HeldBytes() const {
+  size_t bytes = text_.size() + entries_.size() * sizeof(Entry);
+  for (const Entry& e : entries_) {
+    if (e.own) bytes += e.own->size();
+  }
+  return bytes;
 }
 
 LineStore::operator std::vector<std::string>() const {

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "tarvex/core/undo.h"
+
 namespace tarvex {
 
 // The line array of a document: lines 0 to capacity, line 0 never used.
@@ -26,6 +28,8 @@ namespace tarvex {
 // A built line's string never moves: a reference to it stays good while other lines are used, added, inserted
 // or removed, and it follows its text when lines before it are inserted or removed. It ends when its own line
 // is removed or the store is reset.
+//
+// While a step of the undo history is open, its recorder is told before any line may change (undo.h).
 class LineStore {
  public:
   template <bool Const>
@@ -55,6 +59,7 @@ class LineStore {
 
   // Line n, built first if it is not yet. std::out_of_range past the capacity.
   std::string& operator[](size_t n) {
+    if (recorder_) [[unlikely]] Touching(n);
     if (n < entries_.size() && entries_[n].own) return *entries_[n].own;
     return Build(n);
   }
@@ -91,6 +96,15 @@ class LineStore {
   const_iterator begin() const;
   const_iterator end() const;
 
+  // The recorder of the open step, told before each change (none: nothing is recorded). A copy has none, and
+  // a store given a copy of another has none either (a copied document has no steps).
+  void Record(StepRecorder* recorder) { recorder_ = recorder; }
+  StepRecorder* Recorder() const { return recorder_; }
+  // Exchanges every line and the loaded text with `other`, unrecorded; the recorders stay where they are.
+  void SwapContent(LineStore& other) noexcept;
+  // The bytes the lines hold: the loaded text, the built lines and the entries.
+  size_t HeldBytes() const;
+
   // Every line, 0 to capacity.
   operator std::vector<std::string>() const;
   friend bool operator==(const LineStore& a, const std::vector<std::string>& b);
@@ -103,6 +117,8 @@ class LineStore {
   };
 
   std::string& Build(size_t n) { return Own(Place(n)); }
+  // Tells the recorder that line n may change.
+  void Touching(size_t n);
   // Places lines up to n (empty), std::out_of_range past the capacity.
   Entry& Place(size_t n);
   // The line of `e`, built first if it is a view. Const for the const operator[]: building changes how a line is
@@ -114,6 +130,7 @@ class LineStore {
   size_t size_ = 0;
   std::string text_;    // the loaded file's bytes, kept while the document is (views of built lines stay good)
   std::string empty_;   // what a line not placed reads as
+  StepRecorder* recorder_ = nullptr;
 };
 
 // A position in a LineStore: line n, built when it is dereferenced (as operator[]).
@@ -201,21 +218,6 @@ class LineRange {
   size_t count_ = 0;
 };
 
-// Lines 1 to capacity; lines[0] is never used. Lines 1 to lineCount are the text, every later line is empty.
-// A line holds CP437 characters and embedded effect codes, never a line end.
-struct Document {
-  LineStore lines;
-  int lineCount = 1;
-  int capacity = 0;
-};
-
-// Empties the document and gives it `capacity` lines.
-void AllocateDocument(Document& doc, int capacity);
-// An empty line after line n; the lines after it move down one place in the array. False when full.
-bool InsertLineAfter(Document& doc, int n);
-// Line n goes; the lines after it move up one place. The last line of a one-line document is emptied.
-void RemoveLine(Document& doc, int n);
-
 struct Cursor {
   int currentLine = 1;
   int cursorPos = 1;   // position in the stored line, 1 to length + 1
@@ -226,5 +228,22 @@ struct Cursor {
   int advance = 1;     // how far typing moves the cursor: 1, or a tab's width
   bool onCode = false; // the character at cursorPos is an effect marker
 };
+
+// Lines 1 to capacity; lines[0] is never used. Lines 1 to lineCount are the text, every later line is empty.
+// A line holds CP437 characters and embedded effect codes, never a line end.
+struct Document {
+  LineStore lines;
+  int lineCount = 1;
+  int capacity = 0;
+  UndoHistory undo;  // the steps that can be undone and redone
+};
+
+// Empties the document and gives it `capacity` lines.
+void AllocateDocument(Document& doc, int capacity);
+// An empty line after line n; the lines after it move down one place in the array. False when full.
+bool InsertLineAfter(Document& doc, int n);
+// Line n goes; the lines after it move up one place. The last line of a one-line document is emptied.
+void RemoveLine(Document& doc, int n);
+
 
 }  // namespace tarvex

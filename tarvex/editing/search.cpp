@@ -6,6 +6,7 @@
 
 #include "tarvex/core/effect_text.h"
 #include "tarvex/core/messages.h"
+#include "tarvex/core/undo.h"
 #include "tarvex/screen/dialogs.h"
 #include "tarvex/screen/display.h"
 #include "tarvex/screen/error_box.h"
@@ -181,9 +182,14 @@ bool ConfirmReplace(Program& p, int line, int& pos) {
     ++pos;
     return true;
   }
+  // Each answer is an undo step of its own; a replace without questions is one step for all.
+  if (!s.noQuery) StepBoundary(p.doc, p.cursor);
   std::string& text = p.doc.lines[static_cast<size_t>(line)];
   text.replace(static_cast<size_t>(pos - 1), s.searchText.size(), s.replaceText);
-  if (!s.noQuery) RefreshLine(p, false);  // only the cursor row changed; the cursor stays on the occurrence
+  if (!s.noQuery) {
+    RefreshLine(p, false);  // only the cursor row changed; the cursor stays on the occurrence
+    StepBoundary(p.doc, p.cursor);
+  }
   pos += Length(s.replaceText);  // text that the replacement inserted is never searched
   return true;
 }

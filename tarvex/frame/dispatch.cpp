@@ -3,12 +3,14 @@
 #include <array>
 
 #include "console/keys.h"
+#include "tarvex/core/undo.h"
 #include "tarvex/editing/blocks.h"
 #include "tarvex/editing/cursor_moves.h"
 #include "tarvex/editing/insert_mode.h"
 #include "tarvex/editing/reform.h"
 #include "tarvex/editing/search.h"
 #include "tarvex/editing/typing.h"
+#include "tarvex/editing/undo_keys.h"
 #include "tarvex/frame/command_shell.h"
 #include "tarvex/menus/menu_tree.h"
 #include "tarvex/printer/char_picker.h"
@@ -63,12 +65,25 @@ struct ControlBinding {
 };
 
 // Every other control code does nothing; the effect marker (20) can never be typed.
-constexpr std::array<ControlBinding, 4> kControlKeys = {{
+constexpr std::array<ControlBinding, 6> kControlKeys = {{
     {kEnter, EnterKey},
     {kBackspace, BackspaceKey},
     {kEscape, MainMenu},
     {kTab, TabKey},
+    {kCtrlZ, UndoKey},
+    {kCtrlY, RedoKey},
 }};
+
+// The key's command alone.
+[[gnu::hot]] void RunCommand(Program& p, const KeyEvent& key) {
+  if (key.extended) {
+    ExtendedKeyCommand(p, key.code);
+  } else if (key.control) {
+    ControlKeyCommand(p, key.code);
+  } else {
+    TypeCharacter(p, key.code);
+  }
+}
 
 }  // namespace
 
@@ -91,13 +106,19 @@ void ControlKeyCommand(Program& p, uint16_t code) {
 }
 
 [[gnu::hot]] void DispatchKey(Program& p, const KeyEvent& key) {
-  if (key.extended) {
-    ExtendedKeyCommand(p, key.code);
-  } else if (key.control) {
-    ControlKeyCommand(p, key.code);
-  } else {
-    TypeCharacter(p, key.code);
+  // Line mode has no undo: its printed lines cannot come back, and it records nothing (a command that leaves
+  // it records what it changes after).
+  if (p.modes.mode == kLineMode) {
+    RunCommand(p, key);
+    EndStep(p.doc, p.cursor);
+    return;
   }
+  // Each key's changes are one undo step, except typed characters: a run of them up to a blank is one, which
+  // any other key ends.
+  const bool typed = !key.extended && !key.control;
+  if (!typed || !TypingGroupOpen(p.doc)) BeginStep(p.doc, p.cursor, typed);
+  RunCommand(p, key);
+  if (!typed || key.code == ' ') EndStep(p.doc, p.cursor);
 }
 
 }  // namespace tarvex

@@ -15,6 +15,7 @@ struct KeyEvent {
 };
 
 inline constexpr uint16_t kEnter = 13, kEscape = 27, kBackspace = 8, kTab = 9;
+inline constexpr uint16_t kCtrlY = 25, kCtrlZ = 26;
 
 // Waits for a key and classifies it; with `upcase`, "a" to "z" come back as "A" to "Z". A character typed that
 // code page 437 lacks is refused with RefuseKey, and the wait goes on.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "tarvex/core/undo.h"
+
 #include "tarvex/screen/screen_layout.h"
 
 namespace tarvex {
@@ -39,6 +41,9 @@ void SetMode(Program& p, int newMode) {
   Document& doc = p.doc;
   if (newMode == kLineMode) {
     if (p.modes.mode == kLineMode) return;
+    // Line mode records no undo steps: the step of this command ends here, and the document set aside is the
+    // one the steps know.
+    EndStep(doc, p.cursor);
     SavedDocument saved;
     saved.count = doc.lineCount;
     saved.lines.reserve(static_cast<size_t>(doc.lineCount));
@@ -65,6 +70,8 @@ void SetMode(Program& p, int newMode) {
     p.session.savedDocument.reset();
     p.cursor.currentLine = 1;
     CursorToLineStart(p.cursor);
+    // The document given back is the one the steps know; what the rest of this command changes is a step.
+    BeginStep(doc, p.cursor);
   }
   const ModeRow& row = ModeRowOf(newMode);
   p.modes.mode = newMode;

@@ -1,0 +1,68 @@
+// The records of one undo step, and the recorder that the line store tells of each change while the step is
+// open (undo.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "tarvex/core/document.h"
+
+namespace tarvex {
+
+// One change of a step. `text` is always the other side of it: before the change while it is done, after it
+// while it is undone.
+struct LineChange {
+  enum class Kind : uint8_t {
+    Line,    // line `at` was changed in place; text: its other content
+    Insert,  // an empty line at `at`, line `last` dropped; text: what line `last` held
+    Remove,  // line `at` removed, up to `last`; text: what line `at` held
+    Whole,   // the store was reset; whole: the other store
+  };
+  Kind kind = Kind::Line;
+  size_t at = 0;
+  size_t last = 0;
+  std::string text;
+  std::unique_ptr<LineStore> whole;
+};
+
+struct UndoStepRecord {
+  std::vector<LineChange> changes;
+  Cursor before, after;
+  int lineCountBefore = 1, lineCountAfter = 1;
+  int capacityBefore = 0, capacityAfter = 0;
+  bool typing = false;
+  size_t bytes = 0;  // what the changes hold, as last counted
+};
+
+class StepRecorder {
+ public:
+  explicit StepRecorder(UndoStepRecord& step) : step_(&step) {}
+  // For a new step in the same record: nothing touched yet.
+  void Restart() {
+    if (!touched_.empty()) touched_.clear();
+    last_ = SIZE_MAX;
+    segmentStart_ = 0;
+  }
+
+  // Line n may change: its text is kept the first time in the segment.
+  void Touch(const LineStore& store, size_t n);
+  // Before store.InsertEmpty(at, last) / store.Remove(at, last): the segment ends and the change is kept.
+  void Inserting(const LineStore& store, size_t at, size_t last);
+  void Removing(const LineStore& store, size_t at, size_t last);
+  // Before store.Reset: the store's whole content goes to the step (the store is left empty).
+  void Resetting(LineStore& store);
+  // Ends the segment: lines that read as they did are dropped from it.
+  void CloseSegment(const LineStore& store);
+
+ private:
+  UndoStepRecord* step_;
+  std::unordered_set<size_t> touched_;  // the lines kept in this segment
+  size_t last_ = SIZE_MAX;              // the line touched last in this segment (the usual next one)
+  size_t segmentStart_ = 0;             // the first change of this segment
+};
+
+}  // namespace tarvex
