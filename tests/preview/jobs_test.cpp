@@ -156,9 +156,12 @@ TEST(Jobs, AFifoKeepsItsJobAcrossWritersAndAStopWritesThePartialJob) {
   WriteAsOneWriter(dir.File("lp"), "first writer\f");
   WriteAsOneWriter(dir.File("lp"), "second " + E("E") + "writer\f");
   ASSERT_TRUE(printer.WaitFor("-1.pdf: 2 pages")) << printer.seen;
-  // After the gap a new writer starts a new job; a stop before its gap writes it as it is.
+  // After the gap a new writer starts a new job; a stop before its gap writes it as it is, with the bytes
+  // that were sent before the stop but not yet read.
+  printer.Signal(SIGSTOP);
   WriteAsOneWriter(dir.File("lp"), "cut short");
   printer.Signal(SIGTERM);
+  printer.Signal(SIGCONT);
   EXPECT_EQ(printer.Exit(), 0) << printer.seen;
   EXPECT_NE(printer.seen.find("-2.pdf: 1 page\n"), std::string::npos) << printer.seen;
   std::vector<std::string> names = Names(dir.File("out"));
@@ -219,11 +222,15 @@ TEST(Jobs, AGrowingFileIsFollowedThroughTruncationAndRotation) {
   EXPECT_EQ(printer.Exit(), 0) << printer.seen;
   EXPECT_EQ(Names(dir.File("out")).size(), 3u);
 
+  // Files of an earlier run in this second and the next ones are not written over.
+  std::time_t now = std::time(nullptr);
+  for (int i = 0; i < 3; ++i) dir.Write("out/" + preview::JobStem("", now + i, 1) + ".pdf", "keep");
   Printer fromStart(dir.path(), {"--jobs", "out", "--idle", "0.2", "--follow", "lpt.prn", "--from-start"});
-  ASSERT_TRUE(fromStart.WaitFor("-1.pdf: 3 pages")) << fromStart.seen;
+  ASSERT_TRUE(fromStart.WaitFor(".pdf: 3 pages")) << fromStart.seen;
   fromStart.Signal(SIGTERM);
   EXPECT_EQ(fromStart.Exit(), 0) << fromStart.seen;
-  EXPECT_EQ(Names(dir.File("out")).size(), 4u);  // a name of the same second is not written over
+  EXPECT_EQ(Names(dir.File("out")).size(), 7u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(dir.Read("out/" + preview::JobStem("", now + i, 1) + ".pdf"), "keep");
 }
 
 TEST(Jobs, MistakesGiveAMessage) {
