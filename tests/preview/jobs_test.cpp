@@ -223,14 +223,15 @@ TEST(Jobs, AGrowingFileIsFollowedThroughTruncationAndRotation) {
   EXPECT_EQ(Names(dir.File("out")).size(), 3u);
 
   // Files of an earlier run in this second and the next ones are not written over.
+  ASSERT_EQ(mkdir(dir.File("again").c_str(), 0700), 0);
   std::time_t now = std::time(nullptr);
-  for (int i = 0; i < 3; ++i) dir.Write("out/" + preview::JobStem("", now + i, 1) + ".pdf", "keep");
-  Printer fromStart(dir.path(), {"--jobs", "out", "--idle", "0.2", "--follow", "lpt.prn", "--from-start"});
+  for (int i = 0; i < 3; ++i) dir.Write("again/" + preview::JobStem("", now + i, 1) + ".pdf", "keep");
+  Printer fromStart(dir.path(), {"--jobs", "again", "--idle", "0.2", "--follow", "lpt.prn", "--from-start"});
   ASSERT_TRUE(fromStart.WaitFor(".pdf: 3 pages")) << fromStart.seen;
   fromStart.Signal(SIGTERM);
   EXPECT_EQ(fromStart.Exit(), 0) << fromStart.seen;
-  EXPECT_EQ(Names(dir.File("out")).size(), 7u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(dir.Read("out/" + preview::JobStem("", now + i, 1) + ".pdf"), "keep");
+  EXPECT_EQ(Names(dir.File("again")).size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(dir.Read("again/" + preview::JobStem("", now + i, 1) + ".pdf"), "keep");
 }
 
 TEST(Jobs, MistakesGiveAMessage) {
