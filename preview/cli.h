@@ -20,6 +20,12 @@ struct CommandLine {
   std::string input;             // empty or "-": standard input
   int dpi = 150;
   bool help = false;
+  // The virtual printer: each job of the stream written into this directory (empty: one document).
+  std::string jobs;
+  double idle = 3;               // seconds without a byte that end a job
+  bool jobsPng = false;          // jobs as PNG pages, not PDF
+  std::string follow;            // a file read as it grows, in place of `input`
+  bool fromStart = false;        // follow it from its start, not its end
 };
 
 // The arguments after the program name; a mistake gives its message instead.

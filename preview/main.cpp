@@ -11,6 +11,7 @@
 #include "console/visible_bytes.h"
 #include "preview/cli.h"
 #include "preview/explain.h"
+#include "preview/jobs.h"
 #include "preview/output_files.h"
 #include "preview/render.h"
 
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     std::cout << preview::UsageText() << kHelpMore << std::flush;
     return std::cout ? 0 : kFailure;
   }
+
+  if (!cl.jobs.empty()) return preview::RunJobs(cl);
 
   std::string stream, error;
   if (!ReadInput(cl.input, stream, error)) return Fail(error);

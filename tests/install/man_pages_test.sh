@@ -73,7 +73,7 @@ awk '
       n = backquoted($0, q)
       for (i = 1; i <= n; i++) {
         rest = q[i]
-        while (match(rest, /(^|[ [])(--[a-z]+|-o)/)) {
+        while (match(rest, /(^|[ [])(--[a-z]+(-[a-z]+)*|-o)/)) {
           option = substr(rest, RSTART, RLENGTH); sub(/^[ [] */, "", option)
           emit(page, "option", option)
           rest = substr(rest, RSTART + RLENGTH)
