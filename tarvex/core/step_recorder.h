@@ -18,14 +18,18 @@ namespace tarvex {
 struct LineChange {
   enum class Kind : uint8_t {
     Line,    // line `at` was changed in place; text: its other content
-    Insert,  // an empty line at `at`, line `last` dropped; text: what line `last` held
-    Remove,  // line `at` removed, up to `last`; text: what line `at` held
+    Insert,  // `count` empty lines at `at`, up to `last`; saved: what the lines dropped at `last` held
+    Remove,  // `count` lines removed at `at`, up to `last`; saved: what they held
     Whole,   // the store was reset; whole: the other store
   };
   Kind kind = Kind::Line;
   size_t at = 0;
   size_t last = 0;
+  size_t count = 1;
+  // The one line of a Line change, or of an Insert or Remove of one line (no allocation for a key's change).
   std::string text;
+  // The lines of an Insert or Remove of more than one, in order; an Insert's may be empty: all were empty.
+  std::vector<std::string> texts;
   std::unique_ptr<LineStore> whole;
 };
 
@@ -50,9 +54,10 @@ class StepRecorder {
 
   // Line n may change: its text is kept the first time in the segment.
   void Touch(const LineStore& store, size_t n);
-  // Before store.InsertEmpty(at, last) / store.Remove(at, last): the segment ends and the change is kept.
-  void Inserting(const LineStore& store, size_t at, size_t last);
-  void Removing(const LineStore& store, size_t at, size_t last);
+  // Before store.InsertEmpty(at, last, count) / store.Remove(at, last, count): the segment ends and the change
+  // is kept, with the lines it drops.
+  void Inserting(const LineStore& store, size_t at, size_t last, size_t count);
+  void Removing(const LineStore& store, size_t at, size_t last, size_t count);
   // Before store.Reset: the store's whole content goes to the step (the store is left empty).
   void Resetting(LineStore& store);
   // Ends the segment: lines that read as they did are dropped from it.
