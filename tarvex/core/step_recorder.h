@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "tarvex/core/document.h"
@@ -47,7 +46,6 @@ class StepRecorder {
   explicit StepRecorder(UndoStepRecord& step) : step_(&step) {}
   // For a new step in the same record: nothing touched yet.
   void Restart() {
-    if (!touched_.empty()) touched_.clear();
     last_ = SIZE_MAX;
     segmentStart_ = 0;
   }
@@ -65,7 +63,9 @@ class StepRecorder {
 
  private:
   UndoStepRecord* step_;
-  std::unordered_set<size_t> touched_;  // the lines kept in this segment
+  // One bit a line: set for the lines kept in this segment, cleared as the segment closes (so a key costs the
+  // lines it touches, never the document's size).
+  std::vector<uint64_t> touched_;
   size_t last_ = SIZE_MAX;              // the line touched last in this segment (the usual next one)
   size_t segmentStart_ = 0;             // the first change of this segment
 };

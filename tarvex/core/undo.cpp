@@ -13,19 +13,25 @@ void StepRecorder::Touch(const LineStore& store, size_t n) {
   if (n == last_) return;
   const std::string_view text = store.View(n);  // std::out_of_range past the capacity, before anything is kept
   last_ = n;
-  if (!touched_.insert(n).second) return;
+  const size_t word = n / 64;
+  const uint64_t bit = uint64_t{1} << (n % 64);
+  if (word >= touched_.size()) touched_.resize(std::max(word + 1, store.size() / 64 + 1));
+  if (touched_[word] & bit) return;
+  touched_[word] |= bit;
   step_->changes.push_back({LineChange::Kind::Line, n, 0, 1, std::string(text), {}, nullptr});
 }
 
 void StepRecorder::CloseSegment(const LineStore& store) {
   auto& changes = step_->changes;
   const auto first = changes.begin() + static_cast<std::ptrdiff_t>(segmentStart_);
+  for (auto c = first; c != changes.end(); ++c) {
+    if (c->kind == LineChange::Kind::Line) touched_[c->at / 64] &= ~(uint64_t{1} << (c->at % 64));
+  }
   changes.erase(std::remove_if(first, changes.end(),
                                [&](const LineChange& c) {
                                  return c.kind == LineChange::Kind::Line && store.View(c.at) == c.text;
                                }),
                 changes.end());
-  if (!touched_.empty()) touched_.clear();
   last_ = SIZE_MAX;
   segmentStart_ = changes.size();
 }
@@ -84,6 +90,9 @@ struct UndoHistory::State {
   bool isOpen = false;
   UndoStepRecord open;
   StepRecorder recorder{open};
+  // The change list of a small step dropped, emptied, for the next step to fill: a key's step then costs no
+  // allocation of its own list once the history is full.
+  std::vector<LineChange> spare;
   size_t bytes = 0;  // of done and undone
 };
 
@@ -208,9 +217,17 @@ void Redo(LineStore& lines, LineChange& c) {
   }
 }
 
+// The largest change list kept for the next step.
+constexpr size_t kSpareChanges = 16;
+
 void DropOldest(UndoHistory::State& s) {
   while (s.done.size() > 1 && (s.done.size() + s.undone.size() > kUndoStepLimit || s.bytes > kUndoByteLimit)) {
-    s.bytes -= s.done.front().bytes;
+    UndoStepRecord& oldest = s.done.front();
+    s.bytes -= oldest.bytes;
+    if (oldest.changes.capacity() <= kSpareChanges && oldest.changes.capacity() > s.spare.capacity()) {
+      oldest.changes.clear();
+      s.spare.swap(oldest.changes);
+    }
     s.done.pop_front();
   }
 }
@@ -238,6 +255,7 @@ void EndStep(Document& doc, const Cursor& cursor) {
   s.done.push_back(std::move(step));
   s.open = UndoStepRecord{};
   DropOldest(s);
+  s.open.changes.swap(s.spare);
 }
 
 void BeginStep(Document& doc, const Cursor& cursor, bool typing) {
