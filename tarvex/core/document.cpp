@@ -94,26 +94,30 @@ void LineStore::PlaceView(size_t n, std::string_view line) {
   e.offset = e.length = 0;
 }
 
-void LineStore::InsertEmpty(size_t at, size_t last) {
-  if (at > last) OutOfRange(at, last);
+void LineStore::InsertEmpty(size_t at, size_t last, size_t count) {
+  if (count == 0) return;
+  if (at > last || count > last - at + 1) OutOfRange(at + count - 1, last);
   Place(last);
-  if (recorder_) recorder_->Inserting(*this, at, last);
-  entries_[last] = Entry{};
+  if (recorder_) recorder_->Inserting(*this, at, last, count);
   const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(at);
-  const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(last);
-  std::move_backward(first, end, end + 1);
-  *first = Entry{};
+  const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(last + 1);
+  const auto kept = end - static_cast<std::ptrdiff_t>(count);
+  for (auto e = kept; e != end; ++e) *e = Entry{};
+  std::move_backward(first, kept, end);
+  for (auto e = first; e != first + static_cast<std::ptrdiff_t>(count); ++e) *e = Entry{};
 }
 
-void LineStore::Remove(size_t at, size_t last) {
-  if (at > last) OutOfRange(at, last);
+void LineStore::Remove(size_t at, size_t last, size_t count) {
+  if (count == 0) return;
+  if (at > last || count > last - at + 1) OutOfRange(at + count - 1, last);
   Place(last);
-  if (recorder_) recorder_->Removing(*this, at, last);
-  entries_[at] = Entry{};
+  if (recorder_) recorder_->Removing(*this, at, last, count);
   const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(at);
-  const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(last);
-  std::move(first + 1, end + 1, first);
-  *end = Entry{};
+  const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(last + 1);
+  const auto gone = first + static_cast<std::ptrdiff_t>(count);
+  for (auto e = first; e != gone; ++e) *e = Entry{};
+  std::move(gone, end, first);
+  for (auto e = end - static_cast<std::ptrdiff_t>(count); e != end; ++e) *e = Entry{};
 }
 
 void LineStore::Touching(size_t n) { recorder_->Touch(*this, n); }

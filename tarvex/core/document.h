@@ -86,10 +86,12 @@ class LineStore {
   // The adopted text.
   std::string_view Text() const { return text_; }
 
-  // An empty line at `at`; lines at to last - 1 move down one place and line `last` goes.
-  void InsertEmpty(size_t at, size_t last);
-  // Line `at` goes; lines at + 1 to last move up one place and line `last` is empty.
-  void Remove(size_t at, size_t last);
+  // `count` empty lines at `at`; lines at to last - count move down `count` places and lines last - count + 1
+  // to last go. A step records it as one change, whatever the number of lines moved.
+  void InsertEmpty(size_t at, size_t last, size_t count = 1);
+  // Lines at to at + count - 1 go; lines at + count to last move up `count` places and lines last - count + 1
+  // to last are empty. A step records it as one change holding the lines that went.
+  void Remove(size_t at, size_t last, size_t count = 1);
 
   iterator begin();
   iterator end();

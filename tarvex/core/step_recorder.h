@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "tarvex/core/document.h"
@@ -18,14 +17,18 @@ namespace tarvex {
 struct LineChange {
   enum class Kind : uint8_t {
     Line,    // line `at` was changed in place; text: its other content
-    Insert,  // an empty line at `at`, line `last` dropped; text: what line `last` held
-    Remove,  // line `at` removed, up to `last`; text: what line `at` held
+    Insert,  // `count` empty lines at `at`, up to `last`; saved: what the lines dropped at `last` held
+    Remove,  // `count` lines removed at `at`, up to `last`; saved: what they held
     Whole,   // the store was reset; whole: the other store
   };
   Kind kind = Kind::Line;
   size_t at = 0;
   size_t last = 0;
+  size_t count = 1;
+  // The one line of a Line change, or of an Insert or Remove of one line (no allocation for a key's change).
   std::string text;
+  // The lines of an Insert or Remove of more than one, in order; an Insert's may be empty: all were empty.
+  std::vector<std::string> texts;
   std::unique_ptr<LineStore> whole;
 };
 
@@ -43,16 +46,16 @@ class StepRecorder {
   explicit StepRecorder(UndoStepRecord& step) : step_(&step) {}
   // For a new step in the same record: nothing touched yet.
   void Restart() {
-    if (!touched_.empty()) touched_.clear();
     last_ = SIZE_MAX;
     segmentStart_ = 0;
   }
 
   // Line n may change: its text is kept the first time in the segment.
   void Touch(const LineStore& store, size_t n);
-  // Before store.InsertEmpty(at, last) / store.Remove(at, last): the segment ends and the change is kept.
-  void Inserting(const LineStore& store, size_t at, size_t last);
-  void Removing(const LineStore& store, size_t at, size_t last);
+  // Before store.InsertEmpty(at, last, count) / store.Remove(at, last, count): the segment ends and the change
+  // is kept, with the lines it drops.
+  void Inserting(const LineStore& store, size_t at, size_t last, size_t count);
+  void Removing(const LineStore& store, size_t at, size_t last, size_t count);
   // Before store.Reset: the store's whole content goes to the step (the store is left empty).
   void Resetting(LineStore& store);
   // Ends the segment: lines that read as they did are dropped from it.
@@ -60,7 +63,9 @@ class StepRecorder {
 
  private:
   UndoStepRecord* step_;
-  std::unordered_set<size_t> touched_;  // the lines kept in this segment
+  // One bit a line: set for the lines kept in this segment, cleared as the segment closes (so a key costs the
+  // lines it touches, never the document's size).
+  std::vector<uint64_t> touched_;
   size_t last_ = SIZE_MAX;              // the line touched last in this segment (the usual next one)
   size_t segmentStart_ = 0;             // the first change of this segment
 };

@@ -13,32 +13,65 @@ void StepRecorder::Touch(const LineStore& store, size_t n) {
   if (n == last_) return;
   const std::string_view text = store.View(n);  // std::out_of_range past the capacity, before anything is kept
   last_ = n;
-  if (!touched_.insert(n).second) return;
-  step_->changes.push_back({LineChange::Kind::Line, n, 0, std::string(text), nullptr});
+  const size_t word = n / 64;
+  const uint64_t bit = uint64_t{1} << (n % 64);
+  if (word >= touched_.size()) touched_.resize(std::max(word + 1, store.size() / 64 + 1));
+  if (touched_[word] & bit) return;
+  touched_[word] |= bit;
+  step_->changes.push_back({LineChange::Kind::Line, n, 0, 1, std::string(text), {}, nullptr});
 }
 
 void StepRecorder::CloseSegment(const LineStore& store) {
   auto& changes = step_->changes;
   const auto first = changes.begin() + static_cast<std::ptrdiff_t>(segmentStart_);
+  for (auto c = first; c != changes.end(); ++c) {
+    if (c->kind == LineChange::Kind::Line) touched_[c->at / 64] &= ~(uint64_t{1} << (c->at % 64));
+  }
   changes.erase(std::remove_if(first, changes.end(),
                                [&](const LineChange& c) {
                                  return c.kind == LineChange::Kind::Line && store.View(c.at) == c.text;
                                }),
                 changes.end());
-  if (!touched_.empty()) touched_.clear();
   last_ = SIZE_MAX;
   segmentStart_ = changes.size();
 }
 
-void StepRecorder::Inserting(const LineStore& store, size_t at, size_t last) {
+namespace {
+
+// Lines first to first + count - 1 as they read, into a change's saved text.
+void SaveLines(const LineStore& store, size_t first, LineChange& c, bool skipEmpty) {
+  if (c.count == 1) {
+    c.text = store.View(first);
+    return;
+  }
+  bool any = !skipEmpty;
+  for (size_t i = 0; i < c.count && !any; ++i) any = !store.View(first + i).empty();
+  if (!any) return;
+  c.texts.reserve(c.count);
+  for (size_t i = 0; i < c.count; ++i) c.texts.emplace_back(store.View(first + i));
+}
+
+}  // namespace
+
+void StepRecorder::Inserting(const LineStore& store, size_t at, size_t last, size_t count) {
   CloseSegment(store);
-  step_->changes.push_back({LineChange::Kind::Insert, at, last, std::string(store.View(last)), nullptr});
+  LineChange& c = step_->changes.emplace_back();
+  c.kind = LineChange::Kind::Insert;
+  c.at = at;
+  c.last = last;
+  c.count = count;
+  SaveLines(store, last - count + 1, c, true);  // past the text: nearly always empty
   segmentStart_ = step_->changes.size();
 }
 
-void StepRecorder::Removing(const LineStore& store, size_t at, size_t last) {
+void StepRecorder::Removing(const LineStore& store, size_t at, size_t last, size_t count) {
   CloseSegment(store);
-  step_->changes.push_back({LineChange::Kind::Remove, at, last, std::string(store.View(at)), nullptr});
+  LineChange& c = step_->changes.emplace_back();
+  c.kind = LineChange::Kind::Remove;
+  c.at = at;
+  c.last = last;
+  c.count = count;
+  SaveLines(store, at, c, false);
   segmentStart_ = step_->changes.size();
 }
 
@@ -46,7 +79,7 @@ void StepRecorder::Resetting(LineStore& store) {
   CloseSegment(store);
   auto whole = std::make_unique<LineStore>();
   whole->SwapContent(store);
-  step_->changes.push_back({LineChange::Kind::Whole, 0, 0, {}, std::move(whole)});
+  step_->changes.push_back({LineChange::Kind::Whole, 0, 0, 1, {}, {}, std::move(whole)});
   segmentStart_ = step_->changes.size();
 }
 
@@ -57,6 +90,9 @@ struct UndoHistory::State {
   bool isOpen = false;
   UndoStepRecord open;
   StepRecorder recorder{open};
+  // The change list of a small step dropped, emptied, for the next step to fill: a key's step then costs no
+  // allocation of its own list once the history is full.
+  std::vector<LineChange> spare;
   size_t bytes = 0;  // of done and undone
 };
 
@@ -91,7 +127,8 @@ using Kind = LineChange::Kind;
 size_t CountBytes(const UndoStepRecord& step) {
   size_t bytes = sizeof(UndoStepRecord);
   for (const LineChange& c : step.changes) {
-    bytes += sizeof(LineChange) + c.text.size();
+    bytes += sizeof(LineChange) + c.text.size() + c.texts.capacity() * sizeof(std::string);
+    for (const std::string& t : c.texts) bytes += t.size();
     if (c.whole) bytes += c.whole->HeldBytes();
   }
   return bytes;
@@ -115,18 +152,45 @@ void TakeLine(LineStore& lines, size_t n, std::string& text) {
     text.swap(lines[n]);
 }
 
+// The saved lines of an Insert or Remove are exchanged with lines first to first + count - 1, which are empty
+// on one side of the exchange: an empty text is never given to a line (that would build it for nothing).
+void GiveLines(LineStore& lines, size_t first, LineChange& c) {
+  if (c.count == 1) {
+    if (!c.text.empty()) lines[first].swap(c.text);
+    return;
+  }
+  for (size_t i = 0; i < c.texts.size(); ++i) {
+    if (!c.texts[i].empty()) lines[first + i].swap(c.texts[i]);
+  }
+}
+
+void TakeLines(LineStore& lines, size_t first, LineChange& c, bool skipEmpty) {
+  if (c.count == 1) {
+    TakeLine(lines, first, c.text);
+    return;
+  }
+  bool any = !skipEmpty;
+  for (size_t i = 0; i < c.count && !any; ++i) any = !lines.View(first + i).empty();
+  if (!any) {
+    c.texts.clear();
+    return;
+  }
+  c.texts.resize(c.count);
+  for (size_t i = 0; i < c.count; ++i) TakeLine(lines, first + i, c.texts[i]);
+}
+
 void Undo(LineStore& lines, LineChange& c) {
   switch (c.kind) {
     case Kind::Line:
       lines[c.at].swap(c.text);
       break;
     case Kind::Insert:
-      lines.Remove(c.at, c.last);
-      if (!c.text.empty()) lines[c.last].swap(c.text);
+      lines.Remove(c.at, c.last, c.count);
+      GiveLines(lines, c.last - c.count + 1, c);
       break;
     case Kind::Remove:
-      lines.InsertEmpty(c.at, c.last);
-      if (!c.text.empty()) lines[c.at].swap(c.text);
+      lines.InsertEmpty(c.at, c.last, c.count);
+      GiveLines(lines, c.at, c);
       break;
     case Kind::Whole:
       lines.SwapContent(*c.whole);
@@ -140,12 +204,12 @@ void Redo(LineStore& lines, LineChange& c) {
       lines[c.at].swap(c.text);
       break;
     case Kind::Insert:
-      TakeLine(lines, c.last, c.text);
-      lines.InsertEmpty(c.at, c.last);
+      TakeLines(lines, c.last - c.count + 1, c, true);
+      lines.InsertEmpty(c.at, c.last, c.count);
       break;
     case Kind::Remove:
-      TakeLine(lines, c.at, c.text);
-      lines.Remove(c.at, c.last);
+      TakeLines(lines, c.at, c, false);
+      lines.Remove(c.at, c.last, c.count);
       break;
     case Kind::Whole:
       lines.SwapContent(*c.whole);
@@ -153,9 +217,17 @@ void Redo(LineStore& lines, LineChange& c) {
   }
 }
 
+// The largest change list kept for the next step.
+constexpr size_t kSpareChanges = 16;
+
 void DropOldest(UndoHistory::State& s) {
   while (s.done.size() > 1 && (s.done.size() + s.undone.size() > kUndoStepLimit || s.bytes > kUndoByteLimit)) {
-    s.bytes -= s.done.front().bytes;
+    UndoStepRecord& oldest = s.done.front();
+    s.bytes -= oldest.bytes;
+    if (oldest.changes.capacity() <= kSpareChanges && oldest.changes.capacity() > s.spare.capacity()) {
+      oldest.changes.clear();
+      s.spare.swap(oldest.changes);
+    }
     s.done.pop_front();
   }
 }
@@ -183,6 +255,7 @@ void EndStep(Document& doc, const Cursor& cursor) {
   s.done.push_back(std::move(step));
   s.open = UndoStepRecord{};
   DropOldest(s);
+  s.open.changes.swap(s.spare);
 }
 
 void BeginStep(Document& doc, const Cursor& cursor, bool typing) {

@@ -98,10 +98,8 @@ void RemoveBlock(Program& p) {
 
   Line(p, b.beginLine) = Joined(Head(Line(p, b.beginLine), b.beginPos), Tail(Line(p, b.endLine), b.endPos));
   if (n > 1) {
-    auto lines = doc.lines.begin();
-    auto afterEnd = lines + (b.endLine + 1), afterLast = lines + (doc.lineCount + 1);
-    auto newEnd = std::move(afterEnd, afterLast, lines + (b.beginLine + 1));
-    for (auto it = newEnd; it != afterLast; ++it) it->clear();
+    doc.lines.Remove(static_cast<size_t>(b.beginLine) + 1, static_cast<size_t>(doc.lineCount),
+                     static_cast<size_t>(n - 1));
     doc.lineCount -= n - 1;
     if (onEndLine) c.cursorRow = std::max(p.modes.windowTop, c.cursorRow - (n - 1));
   }
@@ -149,8 +147,8 @@ void PasteBlock(Program& p) {
   } else {
     const std::string tail = Tail(line, pos);
     line = Joined(Head(line, pos), b.buffer[0]);
-    auto lines = doc.lines.begin();
-    std::move_backward(lines + (at + 1), lines + (doc.lineCount + 1), lines + (doc.lineCount + n));
+    doc.lines.InsertEmpty(static_cast<size_t>(at) + 1, static_cast<size_t>(doc.lineCount + n - 1),
+                          static_cast<size_t>(n - 1));
     for (int k = 2; k < n; ++k) Line(p, at + k - 1) = b.buffer[static_cast<size_t>(k - 1)];
     Line(p, at + n - 1) = Joined(b.buffer[static_cast<size_t>(n - 1)], tail);
     doc.lineCount += n - 1;

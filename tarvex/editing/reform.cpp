@@ -62,12 +62,12 @@ std::string_view WithoutLeadingSpaces(std::string_view s) {
 void ReplaceLines(Document& doc, int first, int last, std::vector<std::string>& replacement) {
   const int oldCount = doc.lineCount;
   const int delta = static_cast<int>(replacement.size()) - (last - first + 1);
-  auto at = [&doc](int n) { return doc.lines.begin() + n; };
   if (delta > 0) {
-    std::move_backward(at(last + 1), at(oldCount + 1), at(oldCount + 1 + delta));
+    doc.lines.InsertEmpty(static_cast<size_t>(last) + 1, static_cast<size_t>(oldCount + delta),
+                          static_cast<size_t>(delta));
   } else if (delta < 0) {
-    std::move(at(last + 1), at(oldCount + 1), at(last + 1 + delta));
-    for (int n = oldCount + delta + 1; n <= oldCount; ++n) doc.lines[static_cast<size_t>(n)].clear();
+    doc.lines.Remove(static_cast<size_t>(last + 1 + delta), static_cast<size_t>(oldCount),
+                     static_cast<size_t>(-delta));
   }
   for (size_t i = 0; i < replacement.size(); ++i)
     doc.lines[static_cast<size_t>(first) + i] = std::move(replacement[i]);

@@ -71,7 +71,8 @@ void DrawScreen(Program& p) {
   Write(p, 1, 60, RightAligned(p.cursor.currentLine, 6));
 
   SetColours(p, Colours::Normal);
-  const std::string& line = p.doc.lines[static_cast<size_t>(p.cursor.currentLine)];
+  // Read in place: a line only read is not one an undo step has to keep.
+  const std::string_view line = p.doc.lines.View(static_cast<size_t>(p.cursor.currentLine));
   std::string name(5, ' ');
   if (IsMarkerAt(line, p.cursor.cursorPos)) {
     std::string_view code = EffectName(line, p.cursor.cursorPos);
@@ -90,7 +91,7 @@ void DrawScreen(Program& p) {
     int n = r + p.cursor.currentLine - p.cursor.cursorRow;
     bool shown = !(p.modes.mode == kFileMode && r < 15);
     if (shown && n >= 1 && n <= p.doc.capacity && static_cast<size_t>(n) < p.doc.lines.size())
-      CopyVisibleColumns(p.doc.lines[static_cast<size_t>(n)], first, {cells.data(), width});
+      CopyVisibleColumns(p.doc.lines.View(static_cast<size_t>(n)), first, {cells.data(), width});
     Write(p, r, left, std::string_view(cells.data(), width));
   }
 }

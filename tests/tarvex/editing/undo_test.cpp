@@ -86,6 +86,38 @@ TEST(Undo, EachKindOfChangeIsStepsThatUndoAndRedoExactly) {
   }
 }
 
+// Commands that move many lines at once: the step holds the lines they change, not the lines they shift.
+TEST(Undo, AStepThatShiftsTheLinesBelowHoldsOnlyWhatChanged) {
+  struct Case {
+    std::string_view name, config, setup, keys;
+    int lineDelta;  // the change of the line count
+  } cases[] = {
+      {"a block of three lines removed", "", "Right F3 Down Down Right", "F3 R", -2},
+      {"a block of three lines pasted", "", "F3 Down Down Right F3 C", "Shift-F3", 2},
+      {"a reform that joins lines", "", "", "F4", -2},
+      {"a reform that breaks the lines", "RITMG= 3\r\n", "", "F4", 3},
+  };
+  std::vector<std::string> lines = {"a b", "c d", "e f", ""};
+  for (int n = 5; n <= 20000; ++n) lines.push_back("line " + std::to_string(n));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h("SMODE= 3\r\nFSIZE= 20100\r\n" + std::string(c.config));
+    Open(h, lines);
+    h.Run(c.setup);
+    const std::string before = State(h);
+    const int countBefore = h.doc.lineCount;
+    h.Run(c.keys);
+    ASSERT_EQ(h.doc.lineCount - countBefore, c.lineDelta);
+    EXPECT_LT(h.doc.undo.NewestBytes(), size_t{4096});
+    const std::string after = State(h);
+    h.Run("Ctrl-Z");
+    EXPECT_EQ(State(h), before);
+    h.Run("Ctrl-Y");
+    EXPECT_EQ(State(h), after);
+    EXPECT_EQ(h.BrokenInvariant(), "");
+  }
+}
+
 TEST(Undo, EachAnswerOfAReplaceIsAStepWithTheCursorOnItsOccurrence) {
   Harness h("SMODE= 3\r\n");
   Open(h, kThree);
