@@ -11,9 +11,24 @@ namespace preview {
 namespace {
 
 constexpr uint8_t kEsc = 27;
+constexpr uint8_t kFs = 28;
 
-const CommandSet& Commands(const Machine& m) {
-  return m.profile.profile == Profile::kProprinter ? ProprinterCommands() : EscpCommands();
+// The byte that begins a command, the commands it begins, and how the command is written.
+struct Prefix {
+  const char* name;
+  int byte;
+  const CommandSet& commands;
+};
+
+Prefix EscPrefix(const Machine& m) {
+  return {"ESC", kEsc, m.profile.profile == Profile::kProprinter ? ProprinterCommands() : EscpCommands()};
+}
+
+// FS begins a command only on the 24-pin profile; elsewhere it is a control code.
+bool TakesFs(const Machine& m) { return m.profile.profile == Profile::kEpson24; }
+
+std::string NameIn(const Prefix& prefix, uint8_t code) {
+  return prefix.byte == kEsc ? CommandName(code) : prefix.name + CommandName(code).substr(3);
 }
 
 Pins PinsOf(const Machine& m) { return m.profile.profile == Profile::kEpson24 ? Pins::kTwentyFour : Pins::kNine; }
@@ -82,20 +97,21 @@ size_t ShownBytes(const Command& c, size_t length) {
   }
 }
 
-size_t EscapeCommand(Machine& m, size_t at) {
+size_t EscapeCommand(Machine& m, size_t at, const Prefix& prefix) {
   m.commandOffset = at;
   size_t end = m.in.size();
   if (at + 1 >= end) {
-    m.Warn("the stream ends after ESC");
+    m.Warn(std::string("the stream ends after ") + prefix.name);
     m.Say("the stream ends here");
-    Enter(m, {ListingEntry::Kind::kCommand, at, 1, 1, "ESC", {}, 0, 0, 0});
+    Enter(m, {ListingEntry::Kind::kCommand, at, 1, 1, prefix.name, {}, 0, 0, 0});
     return end;
   }
   uint8_t code = static_cast<uint8_t>(m.in[at + 1]);
-  std::string name = CommandName(code);
-  const Command* command = Commands(m).Find(code, PinsOf(m));
+  std::string name = NameIn(prefix, code);
+  const Command* command = prefix.commands.Find(code, PinsOf(m));
   if (!command) {
-    m.Warn("unknown command " + name + " (27 " + std::to_string(code) + "); skipped");
+    m.Warn("unknown command " + name + " (" + std::to_string(prefix.byte) + " " + std::to_string(code) +
+           "); skipped");
     m.Say("unknown command: skipped");
     Enter(m, {ListingEntry::Kind::kCommand, at, 2, 2, name, {}, 0, 0, 0});
     return at + 2;
@@ -131,7 +147,13 @@ PageModel Run(std::string_view stream, const Options& options, Listing* listing)
     }
     uint8_t code = byte >= 128 ? static_cast<uint8_t>(byte - 128) : byte;  // 128-159 act as 0-31
     if (byte == 127) code = byte;
-    at = code == kEsc ? EscapeCommand(m, at) : ControlCode(m, at, code);
+    if (code == kEsc) {
+      at = EscapeCommand(m, at, EscPrefix(m));
+    } else if (code == kFs && TakesFs(m)) {
+      at = EscapeCommand(m, at, {"FS", kFs, FsCommands()});
+    } else {
+      at = ControlCode(m, at, code);
+    }
   }
   if (!m.pagesCapped && m.model.pages.back().Empty()) m.model.pages.pop_back();
   return std::move(m.model);
