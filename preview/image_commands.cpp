@@ -19,9 +19,9 @@ void PlaceImage(Machine& m, const Density& d, int32_t columns, std::string_view 
     columns = fit;
   }
   BitImage image{m.s.x, m.s.y, d.dpi, d.pinPitch, d.pins, columns, {}};
-  size_t bytes = static_cast<size_t>(columns * image.BytesPerColumn());
-  image.data.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(bytes));
-  if (std::any_of(image.data.begin(), image.data.end(), [](uint8_t b) { return b != 0; })) {
+  data = data.substr(0, static_cast<size_t>(columns * image.BytesPerColumn()));
+  if (m.Keeping() && std::any_of(data.begin(), data.end(), [](char b) { return b != 0; })) {
+    image.data.assign(data.begin(), data.end());
     m.s.lowestMark = std::max(m.s.lowestMark, m.s.y);
     m.CurrentPage().images.push_back(std::move(image));
   }

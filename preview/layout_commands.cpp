@@ -223,7 +223,7 @@ void Skip(Machine& m, const Command& c, std::string_view p) {
     MoveTo(m, m.s.x + n * (CharWidth(m, ' ') + ExtraSpace(m)), CommandName(c.code));
   } else if (kind == 1 || kind == 49) {
     m.Say("skip ", n, " lines");
-    for (int i = 0; i < n; ++i) LineFeed(m);
+    LineFeeds(m, n);
   } else {
     m.Warn(CommandName(c.code) + " " + std::to_string(kind) + ": expects 0 (columns) or 1 (lines); ignored");
     m.Say("skip: ignored");

@@ -55,22 +55,31 @@ struct PrinterState {
 struct Command;
 
 struct Machine {
-  Machine(std::string_view stream, const Options& options, Listing* listing);
+  Machine(const Options& options, Listing* listing);
 
   const ProfileTraits& profile;
   Paper paper;
-  std::string_view in;
+  std::string_view in;        // the bytes being read: the stream from offset `base`
+  size_t base = 0;
   Listing* listing;           // null when not explaining
-  size_t commandOffset = 0;   // where the command being run starts, for its warnings
+  size_t commandOffset = 0;   // where the command being run starts in the stream, for its warnings
   PrinterState s;
   PageModel model;
-  Page overflow;              // takes the marks of the pages past kMaxPages
+  Page overflow;              // the page past kMaxPages: it keeps nothing
   bool pagesCapped = false;
   std::string meaning;        // what the command being run does, when explaining
+  std::vector<Warning> entryWarnings;  // given since the last listing entry, when explaining
 
   Page& CurrentPage() { return pagesCapped ? overflow : model.pages.back(); }
+  // Whether marks are kept: not past the most pages kept.
+  bool Keeping() const { return !pagesCapped; }
+  size_t PagesKept() const { return model.pagesTaken + model.pages.size(); }
   bool Explaining() const { return listing != nullptr; }
-  void Warn(std::string text) { model.warnings.push_back({commandOffset, std::move(text)}); }
+  void Warn(std::string text) {
+    ++model.warningCount;
+    if (listing) entryWarnings.push_back({commandOffset, text});
+    if (model.warnings.size() < kKeptWarnings) model.warnings.push_back({commandOffset, std::move(text)});
+  }
 
   // Appends to `meaning` when explaining; numbers are written in decimal.
   template <typename... Parts>
@@ -93,6 +102,7 @@ void ResetState(Machine& m);
 // Carriage and paper (motion.cpp).
 void CarriageReturn(Machine& m);
 void LineFeed(Machine& m);                 // one line at the line spacing, back to the left margin
+void LineFeeds(Machine& m, int count);     // as many, in one step where it can
 void Feed(Machine& m, int32_t distance);   // paper only; the carriage stays
 void FormFeed(Machine& m);
 void VerticalTab(Machine& m);

@@ -11,6 +11,7 @@
 #include "console/visible_bytes.h"
 #include "preview/cli.h"
 #include "preview/explain.h"
+#include "preview/input.h"
 #include "preview/output_files.h"
 #include "preview/render.h"
 
@@ -35,30 +36,12 @@ int Fail(const std::string& message, int status = kFailure) {
   return status;
 }
 
-// The whole of a file, or of standard input for "" and "-".
-bool ReadInput(const std::string& name, std::string& out, std::string& error) {
-  bool stdinput = name.empty() || name == "-";
-  std::FILE* f = stdinput ? stdin : std::fopen(name.c_str(), "rb");
-  if (!f) {
-    error = "cannot read " + name + ": " + std::strerror(errno);
-    return false;
-  }
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool failed = std::ferror(f);
-  int saved = errno;
-  if (!stdinput) std::fclose(f);
-  if (failed) error = "cannot read " + (stdinput ? std::string("standard input") : name) + ": " + std::strerror(saved);
-  return !failed;
-}
-
 void ReportWarnings(const preview::PageModel& model) {
   for (size_t i = 0; i < model.warnings.size() && i < kWarningsShown; ++i)
     std::cerr << "tarvex-preview: warning at offset " << model.warnings[i].offset << ": " << model.warnings[i].text
               << "\n";
-  if (model.warnings.size() > kWarningsShown)
-    std::cerr << "tarvex-preview: " << model.warnings.size() - kWarningsShown
+  if (model.warningCount > kWarningsShown)
+    std::cerr << "tarvex-preview: " << model.warningCount - kWarningsShown
               << " more warnings; --explain lists them all\n";
 }
 
@@ -89,13 +72,28 @@ int main(int argc, char** argv) {
     return std::cout ? 0 : kFailure;
   }
 
-  std::string stream, error;
-  if (!ReadInput(cl.input, stream, error)) return Fail(error);
-
+  // The stream is read in pieces; the listing is written as they are read.
   preview::Listing listing;
-  preview::PageModel model = cl.explain ? preview::Interpret(stream, cl.options, listing)
-                                        : preview::Interpret(stream, cl.options);
-  if (cl.explain) std::cout << preview::FormatListing(stream, listing, model, preview::Traits(cl.options.profile));
+  preview::Interpreter interpreter(cl.options, cl.explain ? &listing : nullptr);
+  size_t bytes = 0;
+  bool headed = false;
+  auto list = [&] {
+    if (!cl.explain) return;
+    if (!headed) std::cout << preview::ListingHeader(preview::Traits(cl.options.profile));
+    headed = true;
+    std::cout << preview::FormatEntries(listing);
+    listing.clear();
+  };
+  std::string error = preview::ReadPieces(cl.input, preview::kMaxInput, preview::kMaxInputText,
+                                          [&](std::string_view piece) {
+                                            bytes += piece.size();
+                                            interpreter.Feed(piece);
+                                            list();
+                                          });
+  if (!error.empty()) return Fail(error);
+  preview::PageModel model = interpreter.Finish();
+  list();
+  if (cl.explain) std::cout << preview::ListingSummary(bytes, model) << std::flush;
   if (cl.output.empty()) return 0;
   if (!cl.explain) ReportWarnings(model);
 

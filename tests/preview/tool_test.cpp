@@ -1,12 +1,15 @@
 // tarvex-preview as users run it: options, messages, exit codes, and files that are whole or not there.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "preview/cli.h"
+#include "preview/input.h"
 #include "tests/preview/stream.h"
 #include "tests/support/temp_dir.h"
 
@@ -97,6 +100,63 @@ TEST(Tool, ExplainsAndWarns) {
   EXPECT_EQ(drawn.status, 0);
   EXPECT_NE(drawn.out.find("tarvex-preview: warning at offset 1: unknown command ESC ~"), std::string::npos)
       << drawn.out;
+}
+
+// The listing is written as the stream is read: its first lines come while the writer has not finished.
+TEST(Tool, ExplainWritesTheListingAsItReads) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[1]);
+    close(out[0]);
+    execl(TARVEX_PREVIEW, TARVEX_PREVIEW, "--explain", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  std::string piece = Times(1 << 14, "ab\r\n");  // more than one piece of reading
+  ASSERT_EQ(write(in[1], piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+  std::string listed;
+  char buf[4096];
+  pollfd ready{out[0], POLLIN, 0};
+  while (listed.find("text: page") == std::string::npos && poll(&ready, 1, 20000) == 1) {
+    ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) break;
+    listed.append(buf, static_cast<size_t>(n));
+  }
+  EXPECT_NE(listed.find("     0  \"ab\""), std::string::npos) << listed.substr(0, 300);
+  close(in[1]);
+  while (read(out[0], buf, sizeof buf) > 0) {
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Reading in pieces: every byte in order, and a stream longer than the limit refused.
+TEST(Input, ReadsInPiecesUpToTheLimit) {
+  testing_support::TempDir dir;
+  std::string bytes = Times(20000, "0123456789");
+  dir.Write("job.prn", bytes);
+  std::string read;
+  size_t pieces = 0;
+  auto take = [&](std::string_view piece) {
+    read += piece;
+    ++pieces;
+  };
+  EXPECT_EQ(preview::ReadPieces(dir.File("job.prn"), bytes.size(), "200 kB", take), "");
+  EXPECT_EQ(read, bytes);
+  EXPECT_GT(pieces, 1u);
+  read.clear();
+  std::string error = preview::ReadPieces(dir.File("job.prn"), bytes.size() - 1, "200 kB", take);
+  EXPECT_NE(error.find("is longer than 200 kB"), std::string::npos) << error;
+  EXPECT_LT(read.size(), bytes.size());
+  EXPECT_NE(preview::ReadPieces(dir.File("none.prn"), 10, "10 bytes", take).find("cannot read"), std::string::npos);
 }
 
 TEST(CommandLine, OptionsAndPageNames) {

@@ -1,0 +1,110 @@
+// Streams made to cost: each runs in a child process against a time and a memory budget far below what
+// an unbounded preview would take, and says what it must still give.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "preview/interpreter.h"
+#include "tests/preview/stream.h"
+
+namespace preview_test {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+struct Cost {
+  double seconds = 0;
+  long megabytes = 0;  // the child's peak resident size
+  int status = -1;     // 0 when the case held
+};
+
+// Runs `fn` in a child (under a 1 GiB address-space limit where no sanitizer needs more); `fn` returns
+// whether what it got was right.
+Cost Measure(const std::function<bool()>& fn) {
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!kSanitized) {
+      rlimit limit{size_t{1} << 30, size_t{1} << 30};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    bool ok = false;
+    try {
+      ok = fn();
+    } catch (...) {
+    }
+    _exit(ok ? 0 : 1);
+  }
+  Cost cost;
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return cost;
+  cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  cost.megabytes = usage.ru_maxrss / 1024;
+  cost.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return cost;
+}
+
+// The stream fed in pieces of 64 KiB, as the program reads it.
+preview::PageModel InPieces(preview::Profile profile, const std::string& stream) {
+  preview::Interpreter interpreter({profile, preview::kFanfold});
+  for (size_t at = 0; at < stream.size(); at += 65536) interpreter.Feed(std::string_view(stream).substr(at, 65536));
+  return interpreter.Finish();
+}
+
+struct Hostile {
+  const char* name;
+  std::function<bool()> run;
+  double seconds;
+  long megabytes;
+};
+
+TEST(Hostile, StreamsCostBoundedTimeAndMemory) {
+  const Hostile cases[] = {
+      // Pages of 1/216 inch, 255 lines of 255/216 inch a command: 65,025 page breaks each.
+      {"tiny pages past the page cap",
+       [] {
+         std::string stream = E("3", {1}) + E("C", {1}) + E("3", {255});
+         while (stream.size() < (1 << 20)) stream += E("f", {1, 255});
+         preview::PageModel m = InPieces(kE9, stream);
+         return m.pages.size() == preview::kMaxPages && m.pagesNotKept > 1'000'000'000u && m.warningCount == 1;
+       },
+       5, 200},
+      // Text past the page cap is counted, not kept.
+      {"text past the page cap",
+       [] {
+         std::string stream = Times(static_cast<int>(preview::kMaxPages), "\f") + std::string(16 << 20, 'A');
+         preview::PageModel m = InPieces(kE9, stream);
+         return m.pages.size() == preview::kMaxPages && m.warningCount == 1;
+       },
+       10, 100},
+      // 16 MiB of a control code without a function: one warning a byte, the first of them kept.
+      {"a warning for every byte",
+       [] {
+         preview::PageModel m = InPieces(kE9, std::string(16 << 20, '\x01'));
+         return m.warnings.size() == preview::kKeptWarnings && m.warningCount == (16u << 20) &&
+                m.warnings.back().offset == preview::kKeptWarnings - 1;
+       },
+       30, 300},
+  };
+  for (const Hostile& c : cases) {
+    SCOPED_TRACE(c.name);
+    Cost cost = Measure(c.run);
+    EXPECT_EQ(cost.status, 0);
+    EXPECT_LT(cost.seconds, c.seconds);
+    EXPECT_LT(cost.megabytes, c.megabytes);
+    std::printf("  %-32s %6.2f s %6ld MB\n", c.name, cost.seconds, cost.megabytes);
+  }
+}
+
+}  // namespace
+}  // namespace preview_test
