@@ -10,7 +10,7 @@
 namespace preview {
 
 std::string ReadPieces(const std::string& name, size_t limit, std::string_view limitText,
-                       const std::function<void(std::string_view)>& take) {
+                       const std::function<bool(std::string_view)>& take) {
   bool stdinput = name.empty() || name == "-";
   std::string shown = stdinput ? std::string("standard input") : name;
   int fd = stdinput ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -31,7 +31,7 @@ std::string ReadPieces(const std::string& name, size_t limit, std::string_view l
       break;
     }
     total += static_cast<size_t>(n);
-    take(std::string_view(buf.data(), static_cast<size_t>(n)));
+    if (!take(std::string_view(buf.data(), static_cast<size_t>(n)))) break;
   }
   if (!stdinput) close(fd);
   return error;

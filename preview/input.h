@@ -15,8 +15,8 @@ inline constexpr std::string_view kMaxInputText = "1 GiB";
 
 // Hands the bytes of `name` ("" or "-": standard input) to `take` piece by piece, in order. Returns empty,
 // or the message of the failure: unreadable, or longer than `limit` bytes (`limitText`), in which case the
-// pieces past the limit are not handed on.
+// pieces past the limit are not handed on. Reading stops, with no message, when `take` returns false.
 std::string ReadPieces(const std::string& name, size_t limit, std::string_view limitText,
-                       const std::function<void(std::string_view)>& take);
+                       const std::function<bool(std::string_view)>& take);
 
 }  // namespace preview

@@ -5,7 +5,6 @@ namespace preview {
 Machine::Machine(const Options& options, Listing* explain)
     : profile(Traits(options.profile)), paper(options.paper), listing(explain) {
   model.width = paper.width;
-  model.dotDiameter = profile.dotDiameter;
   model.pages.push_back(Page{});
   ResetState(*this);
 }

@@ -12,7 +12,7 @@
 #include "preview/cli.h"
 #include "preview/explain.h"
 #include "preview/input.h"
-#include "preview/output_files.h"
+#include "preview/page_output.h"
 #include "preview/render.h"
 
 namespace {
@@ -43,14 +43,6 @@ void ReportWarnings(const preview::PageModel& model) {
   if (model.warningCount > kWarningsShown)
     std::cerr << "tarvex-preview: " << model.warningCount - kWarningsShown
               << " more warnings; --explain lists them all\n";
-}
-
-std::vector<preview::OutputFile> Render(const preview::CommandLine& cl, const preview::PageModel& model) {
-  if (cl.kind == preview::OutputKind::kPdf) return {{cl.output, preview::RenderPdf(model)}};
-  std::vector<preview::OutputFile> files;
-  for (size_t page = 0; page < model.pages.size(); ++page)
-    files.push_back({preview::PageFileName(cl.output, page + 1), preview::RenderPng(model, page, cl.dpi)});
-  return files;
 }
 
 }  // namespace
@@ -84,27 +76,29 @@ int main(int argc, char** argv) {
     std::cout << preview::FormatEntries(listing);
     listing.clear();
   };
-  std::string error = preview::ReadPieces(cl.input, preview::kMaxInput, preview::kMaxInputText,
-                                          [&](std::string_view piece) {
-                                            bytes += piece.size();
-                                            interpreter.Feed(piece);
-                                            list();
-                                          });
+  // Pages are drawn and written as the printer ejects them.
+  preview::PageOutput output(cl.kind, cl.output, interpreter.Model().width, cl.dpi);
+  bool drawing = !cl.output.empty() && output.Streams();
+  std::string error;
+  std::string read = preview::ReadPieces(cl.input, preview::kMaxInput, preview::kMaxInputText,
+                                         [&](std::string_view piece) {
+                                           bytes += piece.size();
+                                           interpreter.Feed(piece);
+                                           list();
+                                           if (drawing) error = output.Add(interpreter.TakeFinishedPages());
+                                           return error.empty();
+                                         });
+  if (!read.empty()) {
+    output.Abandon();
+    return Fail(read);
+  }
   if (!error.empty()) return Fail(error);
   preview::PageModel model = interpreter.Finish();
   list();
   if (cl.explain) std::cout << preview::ListingSummary(bytes, model) << std::flush;
   if (cl.output.empty()) return 0;
   if (!cl.explain) ReportWarnings(model);
-
-  if (model.pages.empty()) return Fail("nothing to draw: the stream prints no page");
-  if (cl.kind == preview::OutputKind::kPng && model.pages.size() > 1 && cl.output.find("%d") == std::string::npos)
-    return Fail("the document has " + std::to_string(model.pages.size()) + " pages: the PNG name needs %d for the page number");
-  try {
-    error = preview::WriteFiles(Render(cl, model));
-  } catch (const preview::RenderError& e) {
-    error = e.what();
-  }
+  error = output.Finish(std::move(model.pages));
   preview::ReleaseFontCaches();
   if (!error.empty()) return Fail(error);
   return 0;

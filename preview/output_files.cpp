@@ -21,59 +21,95 @@ std::string Base(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// Writes `bytes` to a new temporary file beside `name`; returns its path, or empty with `error` set.
-std::string WriteTemporary(const std::string& name, const std::string& bytes, std::string& error) {
+}  // namespace
+
+TemporaryFile::~TemporaryFile() { Abandon(); }
+
+std::string TemporaryFile::Failure(int error) const {
+  return "cannot write " + name_ + ": " + std::strerror(error ? error : EIO);
+}
+
+std::string TemporaryFile::Open(const std::string& name) {
+  Abandon();
+  name_ = name;
   std::string path = Directory(name) + "/." + Base(name) + ".XXXXXX";
-  int fd = mkstemp(path.data());
-  if (fd < 0) {
-    error = "cannot write " + name + ": " + std::strerror(errno);
-    return {};
-  }
+  int fd = mkostemp(path.data(), O_CLOEXEC);
+  if (fd < 0) return Failure(errno);
   mode_t mask = umask(0);
   umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+  if (fchmod(fd, 0666 & ~mask) != 0) {
+    int saved = errno;
+    close(fd);
+    unlink(path.c_str());
+    return Failure(saved);
+  }
+  fd_ = fd;
+  path_ = std::move(path);
+  error_ = 0;
+  return {};
+}
+
+bool TemporaryFile::Write(std::string_view bytes) {
+  if (fd_ < 0 || error_) return false;
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ok = false;
-      break;
+      error_ = n < 0 ? errno : ENOSPC;
+      return false;
     }
     done += static_cast<size_t>(n);
   }
-  if (ok) ok = fsync(fd) == 0;
-  int saved = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    saved = errno;
-  }
-  if (!ok) {
-    unlink(path.c_str());
-    error = "cannot write " + name + ": " + std::strerror(saved ? saved : EIO);
-    return {};
-  }
-  return path;
+  return true;
 }
 
-}  // namespace
+std::string TemporaryFile::WriteError() const { return error_ ? Failure(error_) : std::string(); }
+
+std::string TemporaryFile::Close() {
+  if (fd_ < 0) return path_.empty() ? Failure(EBADF) : std::string();
+  int error = error_;
+  if (!error && fsync(fd_) != 0) error = errno;
+  if (close(fd_) != 0 && !error) error = errno;
+  fd_ = -1;
+  if (error) {
+    Abandon();
+    return Failure(error);
+  }
+  return {};
+}
+
+std::string TemporaryFile::Commit() {
+  std::string error = Close();
+  if (!error.empty()) return error;
+  if (rename(path_.c_str(), name_.c_str()) != 0) {
+    int saved = errno;
+    Abandon();
+    return Failure(saved);
+  }
+  path_.clear();
+  return {};
+}
+
+void TemporaryFile::Abandon() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!path_.empty()) unlink(path_.c_str());
+  path_.clear();
+}
 
 std::string WriteFiles(const std::vector<OutputFile>& files) {
-  std::vector<std::string> temporaries;
-  std::string error;
-  for (const OutputFile& f : files) {
-    std::string path = WriteTemporary(f.name, f.bytes, error);
-    if (path.empty()) break;
-    temporaries.push_back(std::move(path));
+  std::vector<TemporaryFile> temporaries(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::string error = temporaries[i].Open(files[i].name);
+    if (error.empty()) temporaries[i].Write(files[i].bytes);
+    if (error.empty()) error = temporaries[i].Close();
+    if (!error.empty()) return error;  // the temporaries go with them
   }
-  for (size_t i = 0; error.empty() && i < temporaries.size(); ++i)
-    if (rename(temporaries[i].c_str(), files[i].name.c_str()) != 0) {
-      error = "cannot write " + files[i].name + ": " + std::strerror(errno);
-      for (size_t j = i; j < temporaries.size(); ++j) unlink(temporaries[j].c_str());
-      return error;
-    }
-  if (!error.empty())
-    for (const std::string& t : temporaries) unlink(t.c_str());
-  return error;
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::string error = temporaries[i].Commit();
+    if (!error.empty()) return error;
+  }
+  return {};
 }
 
 }  // namespace preview

@@ -85,7 +85,6 @@ struct Warning {
 
 struct PageModel {
   int32_t width = 0;        // the paper's width
-  int32_t dotDiameter = 13; // of one pin's dot, for drawing bit images
   std::vector<Page> pages;  // the pages the printer ejects; a last page counts only if marked
   size_t pagesTaken = 0;    // pages ejected before pages[0] and already handed on
   size_t pagesNotKept = 0;  // page breaks past the most pages kept: counted, nothing else

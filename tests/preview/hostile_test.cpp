@@ -10,6 +10,7 @@
 #include <string>
 
 #include "preview/interpreter.h"
+#include "preview/render.h"
 #include "tests/preview/stream.h"
 
 namespace preview_test {
@@ -30,6 +31,7 @@ struct Cost {
 // Runs `fn` in a child (under a 1 GiB address-space limit where no sanitizer needs more); `fn` returns
 // whether what it got was right.
 Cost Measure(const std::function<bool()>& fn) {
+  std::fflush(stdout);  // or the child writes it again
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
@@ -42,6 +44,7 @@ Cost Measure(const std::function<bool()>& fn) {
       ok = fn();
     } catch (...) {
     }
+    std::fflush(stdout);
     _exit(ok ? 0 : 1);
   }
   Cost cost;
@@ -95,6 +98,25 @@ TEST(Hostile, StreamsCostBoundedTimeAndMemory) {
                 m.warnings.back().offset == preview::kKeptWarnings - 1;
        },
        30, 300},
+      // 1 MiB of dense 360 dpi bit images that do not compress: the PDF stays within a few times the dots.
+      {"dense bit images to PDF",
+       [] {
+         std::string stream = E("3", {24});
+         uint32_t noise = 12345;
+         while (stream.size() < (1 << 20)) {
+           stream += E("*", {40, 0x40, 0x0b});  // 2880 columns, 8 inches
+           for (int i = 0; i < 3 * 2880; ++i) {
+             noise = noise * 1103515245u + 12345u;
+             stream.push_back(static_cast<char>(noise >> 24));
+           }
+           stream += "\r\n";
+         }
+         preview::PageModel m = InPieces(kE24, stream);
+         std::string pdf = preview::RenderPdf(m);
+         std::printf("  (PDF %zu bytes from %zu)\n", pdf.size(), stream.size());
+         return m.warningCount == 0 && pdf.size() < 3 * stream.size();
+       },
+       10, 300},
   };
   for (const Hostile& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,9 +1,11 @@
 // tarvex-preview as users run it: options, messages, exit codes, and files that are whole or not there.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -138,6 +140,52 @@ TEST(Tool, ExplainWritesTheListingAsItReads) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// PNG pages are written as the printer ejects them: the first is there while the writer is still sending
+// the rest of 2,000 pages, and none is kept back to the end.
+TEST(Tool, PngPagesAreWrittenAsTheyAreFinished) {
+  testing_support::TempDir dir;
+  int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_MOVED_TO), 0);
+  int in[2];
+  ASSERT_EQ(pipe(in), 0);
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    close(in[1]);
+    if (chdir(dir.path().c_str()) != 0) _exit(126);
+    execl(TARVEX_PREVIEW, TARVEX_PREVIEW, "-o", "p-%d.png", "--dpi", "10", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  const std::string page = "page\f";
+  ASSERT_EQ(write(in[1], page.data(), page.size()), static_cast<ssize_t>(page.size()));
+  ASSERT_EQ(write(in[1], page.data(), page.size()), static_cast<ssize_t>(page.size()));
+  std::string seen;
+  pollfd ready{watch, POLLIN, 0};
+  alignas(inotify_event) char buf[4096];
+  while (seen.find("p-1.png") == std::string::npos && poll(&ready, 1, 20000) == 1) {
+    ssize_t n = read(watch, buf, sizeof buf);
+    for (ssize_t at = 0; at < n;) {
+      auto* event = reinterpret_cast<inotify_event*>(buf + at);
+      if (event->len) seen += std::string(event->name) + " ";
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  EXPECT_NE(seen.find("p-1.png"), std::string::npos) << seen;
+  std::string rest = Times(1998, page);
+  ASSERT_EQ(write(in[1], rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+  close(in[1]);
+  close(watch);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 30);
+  EXPECT_EQ(Files(dir.path()).size(), 2000u);
+  EXPECT_EQ(dir.Read("p-2000.png").substr(1, 3), "PNG");
+}
+
 // Reading in pieces: every byte in order, and a stream longer than the limit refused.
 TEST(Input, ReadsInPiecesUpToTheLimit) {
   testing_support::TempDir dir;
@@ -148,6 +196,7 @@ TEST(Input, ReadsInPiecesUpToTheLimit) {
   auto take = [&](std::string_view piece) {
     read += piece;
     ++pieces;
+    return true;
   };
   EXPECT_EQ(preview::ReadPieces(dir.File("job.prn"), bytes.size(), "200 kB", take), "");
   EXPECT_EQ(read, bytes);
