@@ -76,7 +76,9 @@ int main(int argc, char** argv) {
     std::cout << preview::FormatEntries(listing);
     listing.clear();
   };
-  // Pages are drawn and written as the printer ejects them.
+  // Pages are drawn and written as the printer ejects them; a signal that ends the program takes the
+  // temporary files with it.
+  preview::RemoveTemporariesOnSignals();
   preview::PageOutput output(cl.kind, cl.output, interpreter.Model().width, cl.dpi);
   bool drawing = !cl.output.empty() && output.Streams();
   std::string error;

@@ -18,6 +18,13 @@ struct OutputFile {
 // failure while writing changes no named file; should a rename fail, the files renamed before it stay.
 std::string WriteFiles(const std::vector<OutputFile>& files);
 
+// Removes every temporary file not yet committed or abandoned. Async-signal-safe: for a handler of a
+// signal that ends the program.
+void RemoveTemporaries();
+// Makes SIGTERM, SIGINT and SIGHUP remove the temporaries before they end the program as they would
+// have; a signal ignored when the program started stays ignored.
+void RemoveTemporariesOnSignals();
+
 // One file written in pieces under a temporary name in its directory, and renamed over its name only when
 // whole. Until then the name keeps what it had; a file not committed is removed.
 class TemporaryFile {
@@ -42,6 +49,7 @@ class TemporaryFile {
 
   std::string name_;
   std::string path_;  // of the temporary, while there is one
+  int slot_ = -1;     // where RemoveTemporaries finds it
   int fd_ = -1;
   int error_ = 0;     // of the first failed write
 };

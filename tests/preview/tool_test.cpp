@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -184,6 +186,51 @@ TEST(Tool, PngPagesAreWrittenAsTheyAreFinished) {
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 30);
   EXPECT_EQ(Files(dir.path()).size(), 2000u);
   EXPECT_EQ(dir.Read("p-2000.png").substr(1, 3), "PNG");
+}
+
+// A signal that ends the program while it writes takes the temporary file with it; the name keeps what it had.
+TEST(Tool, ASignalWhileWritingLeavesNoTemporary) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    testing_support::TempDir dir;
+    dir.Write("out.pdf", "an older preview");
+    int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+    int in[2];
+    ASSERT_EQ(pipe(in), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      dup2(in[0], 0);
+      close(in[1]);
+      if (chdir(dir.path().c_str()) != 0) _exit(126);
+      execl(TARVEX_PREVIEW, TARVEX_PREVIEW, "-o", "out.pdf", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    const std::string pages = Times(3, "page\f");  // the first page is drawn when the second begins
+    ASSERT_EQ(write(in[1], pages.data(), pages.size()), static_cast<ssize_t>(pages.size()));
+    std::string seen;
+    pollfd ready{watch, POLLIN, 0};
+    alignas(inotify_event) char buf[4096];
+    while (seen.find(".out.pdf.") == std::string::npos && poll(&ready, 1, 20000) == 1) {
+      ssize_t n = read(watch, buf, sizeof buf);
+      for (ssize_t at = 0; at < n;) {
+        auto* event = reinterpret_cast<inotify_event*>(buf + at);
+        if (event->len) seen += std::string(event->name) + " ";
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    EXPECT_NE(seen.find(".out.pdf."), std::string::npos) << seen;
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(in[1]);
+    close(watch);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(Files(dir.path()), std::vector<std::string>{"out.pdf"});
+    EXPECT_EQ(dir.Read("out.pdf"), "an older preview");
+  }
 }
 
 // Reading in pieces: every byte in order, and a stream longer than the limit refused.
