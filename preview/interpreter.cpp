@@ -100,7 +100,7 @@ size_t ControlCode(Machine& m, size_t at, uint8_t code) {
   if (control) {
     control->run(m);
   } else {
-    m.Warn("control code " + std::to_string(byte) + " has no function on this printer; ignored");
+    m.WarnLazily([byte] { return "control code " + std::to_string(byte) + " has no function on this printer; ignored"; });
     m.Say("no function: ignored");
   }
   Enter(m, CommandEntry(at, 1, 1, name));
@@ -138,8 +138,9 @@ size_t EscapeCommand(Machine& m, size_t at, const Prefix& prefix, bool last) {
   std::string name = NameIn(prefix, code);
   const Command* command = prefix.commands.Find(code, PinsOf(m));
   if (!command) {
-    m.Warn("unknown command " + name + " (" + std::to_string(prefix.byte) + " " + std::to_string(code) +
-           "); skipped");
+    m.WarnLazily([&] {
+      return "unknown command " + name + " (" + std::to_string(prefix.byte) + " " + std::to_string(code) + "); skipped";
+    });
     m.Say("unknown command: skipped");
     Enter(m, CommandEntry(at, 2, 2, name));
     return at + 2;
@@ -155,8 +156,8 @@ size_t EscapeCommand(Machine& m, size_t at, const Prefix& prefix, bool last) {
   }
   size_t total = 2 + *length;
   if (command->pins != Pins::kAny && command->pins != PinsOf(m)) {
-    m.Warn(name + " is a command of " + (command->pins == Pins::kNine ? "9" : "24") +
-           "-pin printers; skipped with its parameters");
+    m.WarnLazily([&] { return name + " is a command of " + (command->pins == Pins::kNine ? "9" : "24") +
+                                  "-pin printers; skipped with its parameters"; });
     m.Say("not a command of this printer: skipped");
   } else {
     command->run(m, *command, rest.substr(0, *length));

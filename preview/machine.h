@@ -80,6 +80,16 @@ struct Machine {
     if (listing) entryWarnings.push_back({commandOffset, text});
     if (model.warnings.size() < kKeptWarnings) model.warnings.push_back({commandOffset, std::move(text)});
   }
+  // The same, with the text made only when it is kept or listed: for the warnings a stream can give for
+  // every byte or two, which past the kept ones then cost no more than their count.
+  template <typename MakeText>
+  void WarnLazily(MakeText make) {
+    if (!listing && model.warnings.size() >= kKeptWarnings) {
+      ++model.warningCount;
+      return;
+    }
+    Warn(make());
+  }
 
   // Appends to `meaning` when explaining; numbers are written in decimal.
   template <typename... Parts>

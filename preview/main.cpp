@@ -80,14 +80,15 @@ int main(int argc, char** argv) {
   // temporary files with it.
   preview::RemoveTemporariesOnSignals();
   preview::PageOutput output(cl.kind, cl.output, interpreter.Model().width, cl.dpi);
-  bool drawing = !cl.output.empty() && output.Streams();
+  bool drawing = !cl.output.empty();
   std::string error;
   std::string read = preview::ReadPieces(cl.input, preview::kMaxInput, preview::kMaxInputText,
                                          [&](std::string_view piece) {
                                            bytes += piece.size();
                                            interpreter.Feed(piece);
                                            list();
-                                           if (drawing) error = output.Add(interpreter.TakeFinishedPages());
+                                           std::vector<preview::Page> done = interpreter.TakeFinishedPages();
+                                           if (drawing) error = output.Add(std::move(done));
                                            return error.empty();
                                          });
   if (!read.empty()) {

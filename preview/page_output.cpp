@@ -20,6 +20,11 @@ std::string PageOutput::AddPage(const Page& page) {
 }
 
 std::string PageOutput::Add(std::vector<Page> pages) {
+  if (!Streams()) {
+    for (Page& page : pages)
+      if (pages_++ == 0) first_.push_back(std::move(page));
+    return error_;
+  }
   for (const Page& page : pages) {
     if (!error_.empty()) break;
     try {
@@ -35,9 +40,18 @@ std::string PageOutput::Add(std::vector<Page> pages) {
 std::string PageOutput::Finish(std::vector<Page> last) {
   if (!error_.empty()) return error_;
   if (pages_ + last.size() == 0) return error_ = "nothing to draw: the stream prints no page";
-  if (!Streams() && last.size() > 1)
-    return error_ = "the document has " + std::to_string(last.size()) +
-                    " pages: the PNG name needs %d for the page number";
+  if (!Streams()) {
+    size_t pages = pages_ + last.size();
+    if (pages > 1)
+      return error_ = "the document has " + std::to_string(pages) + " pages: the PNG name needs %d for the page number";
+    if (first_.empty()) first_ = std::move(last);
+    pages_ = 0;
+    try {
+      return error_ = AddPage(first_.front());
+    } catch (const RenderError& e) {
+      return error_ = e.what();
+    }
+  }
   if (!Add(std::move(last)).empty()) return error_;
   if (kind_ != OutputKind::kPdf) return {};
   try {

@@ -17,8 +17,8 @@ class PageOutput {
   // `name`: the PDF, or the PNG pattern (PageFileName); `dpi` for PNG.
   PageOutput(OutputKind kind, std::string name, int32_t paperWidth, int dpi);
 
-  // Whether pages can be handed over as they are ejected; a PNG name without %d waits for the end, when
-  // the number of pages is known.
+  // Whether pages are written as they are ejected. A PNG name without %d names the one page of a one-page
+  // document: that page waits for the end, when the number of pages is known, and later ones are counted.
   bool Streams() const;
   // Draws and writes `pages`, the next of the document. Empty, or the message of a failure; after one,
   // nothing more is written.
@@ -40,6 +40,7 @@ class PageOutput {
   std::string error_;
   TemporaryFile pdfFile_;
   std::unique_ptr<PdfDocument> pdf_;
+  std::vector<Page> first_;  // the page a name without %d waits with
 };
 
 }  // namespace preview

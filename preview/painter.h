@@ -34,6 +34,7 @@ class Painter {
   void PaintRun(cairo_t* cr, const Glyph* glyphs, size_t count);
   void PaintRules(cairo_t* cr, const Page& page);
   void PaintImages(cairo_t* cr, const Page& page, bool raster);
+  void MaskImage(cairo_t* cr, const BitImage& image, bool raster);
 
   cairo_font_options_t* options_ = nullptr;
   Face faces_[kFaceCount];
