@@ -91,18 +91,16 @@ int main(int argc, char** argv) {
                                            if (drawing) error = output.Add(std::move(done));
                                            return error.empty();
                                          });
-  if (!read.empty()) {
-    output.Abandon();
-    return Fail(read);
+  if (read.empty() && error.empty()) {
+    preview::PageModel model = interpreter.Finish();
+    list();
+    if (cl.explain) std::cout << preview::ListingSummary(bytes, model) << std::flush;
+    if (!cl.output.empty() && !cl.explain) ReportWarnings(model);
+    if (!cl.output.empty()) error = output.Finish(std::move(model.pages));
   }
-  if (!error.empty()) return Fail(error);
-  preview::PageModel model = interpreter.Finish();
-  list();
-  if (cl.explain) std::cout << preview::ListingSummary(bytes, model) << std::flush;
-  if (cl.output.empty()) return 0;
-  if (!cl.explain) ReportWarnings(model);
-  error = output.Finish(std::move(model.pages));
-  preview::ReleaseFontCaches();
+  output.Abandon();  // after a failure; what was committed stays
+  if (!cl.output.empty()) preview::ReleaseFontCaches();
+  if (!read.empty()) return Fail(read);
   if (!error.empty()) return Fail(error);
   return 0;
 }

@@ -16,6 +16,7 @@ void NewPages(Machine& m, int64_t count) {
       break;
     }
     m.model.pages.push_back(Page{});
+    m.model.pages.back().length = m.s.pageLength;
   }
   if (count > 0) m.model.pagesNotKept += static_cast<size_t>(count);
   m.CurrentPage().length = m.s.pageLength;

@@ -240,6 +240,10 @@ TEST(Interpreter, PagesEndAtTheirLength) {
   EXPECT_EQ(m.pages[0].length, 11 * 1080);
   EXPECT_EQ(m.pages[1].length, 12 * 1080);
   EXPECT_TRUE(m.pages[2].Empty());
+  // A feed across several pages leaves each of them the page length.
+  PageModel fed = Print(kE9, E("C", {1}) + E("J", {255}) + "A");
+  ASSERT_EQ(fed.pages.size(), 8u);
+  for (const preview::Page& p : fed.pages) EXPECT_EQ(p.length, kLine);
   // A page is never shorter than its marks reach.
   EXPECT_EQ(Print(kE9, "\n\n\nA" + E("C", {2})).pages[0].length, 3 * kLine + 1);
   EXPECT_EQ(Print(kE9, E("C", {0, 22}) + Times(100, "\n") + "A" + E("@")).pages[0].length, 100 * kLine + 1);
