@@ -67,6 +67,7 @@ struct Machine {
   PageModel model;
   Page overflow;              // the page past kMaxPages: it keeps nothing
   bool pagesCapped = false;
+  bool imageDotsLost = false;  // a bit image lost dots past the right margin: warned once
   std::string meaning;        // what the command being run does, when explaining
   std::vector<Warning> entryWarnings;  // given since the last listing entry, when explaining
 

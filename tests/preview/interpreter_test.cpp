@@ -386,6 +386,14 @@ TEST(Interpreter, BitImagesAtTheirDensity) {
   ASSERT_EQ(wide.pages[0].images.size(), 1u);
   EXPECT_EQ(wide.pages[0].images[0].columns, 6);  // 1/10 inch holds 6 columns at 60 dpi
   EXPECT_EQ(wide.warnings.size(), 1u);
+  // Bands as wide as the paper: blank columns past the margin are no loss, lost dots are said once.
+  std::string band = E("K", {0xfe, 0x01}) + Times(480, "\x01") + std::string(30, '\0') + "\r\n";
+  EXPECT_TRUE(Print(kE9, Times(3, band)).warnings.empty());
+  band = E("K", {0xfe, 0x01}) + Times(510, "\x01") + "\r\n";
+  PageModel lost = Print(kE9, Times(3, band));
+  EXPECT_EQ(lost.pages[0].images.size(), 3u);
+  EXPECT_EQ(lost.pages[0].images[0].columns, 480);
+  EXPECT_EQ(lost.warnings.size(), 1u);
 }
 
 // Every ESC * density takes its columns' bytes, known to the printer or not: none of them is printed as text.
@@ -397,7 +405,7 @@ TEST(Interpreter, EveryImageDensityTakesItsBytes) {
     size_t warnings;  // one for a density the printer lacks
   } cases[] = {
       {kE9, 0, 1, 0},  {kE9, 3, 1, 0},   {kE9, 7, 1, 0},   {kE9, 9, 1, 1},    {kE9, 39, 3, 1},  {kE9, 72, 6, 1},
-      {kE24, 0, 1, 0}, {kE24, 5, 1, 1},  {kE24, 32, 3, 0}, {kE24, 35, 3, 1},  {kE24, 40, 3, 0}, {kE24, 71, 6, 0},
+      {kE24, 0, 1, 0}, {kE24, 5, 1, 1},  {kE24, 32, 3, 0}, {kE24, 35, 3, 1},  {kE24, 40, 3, 0}, {kE24, 41, 3, 0}, {kE24, 71, 6, 0},
       {kE24, 72, 6, 0}, {kE24, 73, 6, 0}, {kE24, 64, 6, 1}, {kE24, 200, 6, 1}, {kPP, 1, 1, 0},   {kPP, 3, 1, 0},
       {kPP, 7, 1, 0},  {kPP, 33, 3, 1},
   };
