@@ -24,35 +24,60 @@ constexpr bool kSanitized = false;
 
 struct Cost {
   double seconds = 0;
-  long megabytes = 0;  // the child's peak resident size
+  long megabytes = 0;  // how far the child's resident size grew at its peak
   int status = -1;     // 0 when the case held
 };
 
+// The peak resident size of this process, in kilobytes, since the peak was last reset.
+long PeakKilobytes() {
+  long peak = -1;
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+      if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
+    std::fclose(status);
+  }
+  return peak;
+}
+
 // Runs `fn` in a child (under a 1 GiB address-space limit where no sanitizer needs more); `fn` returns
-// whether what it got was right.
+// whether what it got was right. The peak is the child's own: it is reset when the child starts.
 Cost Measure(const std::function<bool()>& fn) {
   std::fflush(stdout);  // or the child writes it again
+  int report[2];
+  if (pipe(report) != 0) return {};
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
+    close(report[0]);
     if (!kSanitized) {
       rlimit limit{size_t{1} << 30, size_t{1} << 30};
       setrlimit(RLIMIT_AS, &limit);
     }
+    if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", clear);  // resets the peak to what is resident now
+      std::fclose(clear);
+    }
+    long before = PeakKilobytes();
     bool ok = false;
     try {
       ok = fn();
     } catch (...) {
     }
+    long grown = PeakKilobytes() - before;
+    if (write(report[1], &grown, sizeof grown) != sizeof grown) ok = false;
     std::fflush(stdout);
     _exit(ok ? 0 : 1);
   }
+  close(report[1]);
   Cost cost;
+  long grown = 0;
+  bool reported = pid > 0 && read(report[0], &grown, sizeof grown) == sizeof grown;
+  close(report[0]);
   int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return cost;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return cost;
   cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  cost.megabytes = usage.ru_maxrss / 1024;
+  cost.megabytes = reported ? grown / 1024 : 1 << 20;
   cost.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return cost;
 }
