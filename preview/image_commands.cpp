@@ -25,7 +25,8 @@ void PlaceImage(Machine& m, const Density& d, int32_t columns, std::string_view 
   }
   BitImage image{m.s.x, m.s.y, d.dpi, d.pinPitch, d.pins, columns, {}};
   data = data.substr(0, static_cast<size_t>(columns * image.BytesPerColumn()));
-  if (m.Keeping() && std::any_of(data.begin(), data.end(), [](char b) { return b != 0; })) {
+  if (std::any_of(data.begin(), data.end(), [](char b) { return b != 0; }) && m.Room(data.size())) {
+    m.pageImageBytes += data.size();
     image.data.assign(data.begin(), data.end());
     m.s.lowestMark = std::max(m.s.lowestMark, m.s.y);
     m.CurrentPage().images.push_back(std::move(image));

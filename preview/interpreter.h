@@ -23,6 +23,11 @@ struct Options {
 // More pages than this are not kept: the rest of the stream is still read, its page breaks only counted,
 // and a warning says so.
 inline constexpr size_t kMaxPages = 5000;
+// The most marks one page keeps: far above any page a printer prints (80 columns by 66 lines, struck
+// twice, is some 10,000 glyphs; a page of 360 dpi bit images a few megabytes). Past them one warning says
+// so, and the page keeps what it had.
+inline constexpr size_t kMaxPageMarks = 4'000'000;        // glyphs and underlines
+inline constexpr size_t kMaxPageImageBytes = 256u << 20;  // bit-image data
 // More warnings than this are counted, not kept (the listing of --explain still gives every one).
 inline constexpr size_t kKeptWarnings = 1000;
 

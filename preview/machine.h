@@ -67,13 +67,28 @@ struct Machine {
   PageModel model;
   Page overflow;              // the page past kMaxPages: it keeps nothing
   bool pagesCapped = false;
-  bool imageDotsLost = false;  // a bit image lost dots past the right margin: warned once
+  bool imageDotsLost = false;
+  size_t pageImageBytes = 0;  // of the current page's bit images
+  bool pageFull = false;      // the current page met a bound of its marks  // a bit image lost dots past the right margin: warned once
   std::string meaning;        // what the command being run does, when explaining
   std::vector<Warning> entryWarnings;  // given since the last listing entry, when explaining
 
   Page& CurrentPage() { return pagesCapped ? overflow : model.pages.back(); }
   // Whether marks are kept: not past the most pages kept.
   bool Keeping() const { return !pagesCapped; }
+  // Whether the current page has room for a mark of `imageBytes` (0 for a glyph or a rule); warns once a
+  // page when it has not.
+  bool Room(size_t imageBytes = 0) {
+    if (!Keeping()) return false;
+    const Page& page = CurrentPage();
+    bool room = imageBytes ? pageImageBytes + imageBytes <= kMaxPageImageBytes
+                           : page.glyphs.size() + page.underlines.size() < kMaxPageMarks;
+    if (!room && !pageFull) {
+      pageFull = true;
+      Warn("more marks than a page can hold: the rest of this page's are not kept");
+    }
+    return room;
+  }
   size_t PagesKept() const { return model.pagesTaken + model.pages.size(); }
   bool Explaining() const { return listing != nullptr; }
   void Warn(std::string text) {

@@ -21,6 +21,8 @@ void NewPages(Machine& m, int64_t count) {
   if (count > 0) m.model.pagesNotKept += static_cast<size_t>(count);
   m.CurrentPage().length = m.s.pageLength;
   m.s.lowestMark = -1;
+  m.pageImageBytes = 0;
+  m.pageFull = false;
 }
 
 void NewPage(Machine& m) { NewPages(m, 1); }

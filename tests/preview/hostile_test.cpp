@@ -115,6 +115,13 @@ TEST(Hostile, StreamsCostBoundedTimeAndMemory) {
          return m.pages.size() == preview::kMaxPages && m.warningCount == 1;
        },
        10, 100},
+      // Overstrikes without end on one page: it keeps its first marks.
+      {"one page struck over and over",
+       [] {
+         preview::PageModel m = InPieces(kE9, Times(8 << 20, "A\r"));
+         return m.pages.size() == 1 && m.pages[0].glyphs.size() == preview::kMaxPageMarks && m.warningCount == 1;
+       },
+       30, 200},
       // 16 MiB of a control code without a function: one warning a byte, the first of them kept.
       {"a warning for every byte",
        [] {
