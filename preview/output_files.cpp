@@ -60,13 +60,13 @@ void RemoveTemporaries() {
 }
 
 void RemoveTemporariesOnSignals() {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
     struct sigaction old{};
     if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
     struct sigaction action{};
     action.sa_handler = OnEndingSignal;
     sigemptyset(&action.sa_mask);
-    for (int other : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, other);
+    for (int other : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) sigaddset(&action.sa_mask, other);
     sigaction(signal, &action, nullptr);
   }
 }
@@ -84,7 +84,7 @@ class EndingSignalsHeld {
   EndingSignalsHeld() {
     sigset_t set;
     sigemptyset(&set);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, signal);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) sigaddset(&set, signal);
     sigprocmask(SIG_BLOCK, &set, &old_);
   }
   ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }

@@ -21,8 +21,8 @@ std::string WriteFiles(const std::vector<OutputFile>& files);
 // Removes every temporary file not yet committed or abandoned. Async-signal-safe: for a handler of a
 // signal that ends the program.
 void RemoveTemporaries();
-// Makes SIGTERM, SIGINT and SIGHUP remove the temporaries before they end the program as they would
-// have; a signal ignored when the program started stays ignored.
+// Makes SIGTERM, SIGINT, SIGHUP and SIGPIPE (a reader of the listing that stopped) remove the temporaries
+// before they end the program as they would have; a signal ignored when the program started stays ignored.
 void RemoveTemporariesOnSignals();
 
 // One file written in pieces under a temporary name in its directory, and renamed over its name only when

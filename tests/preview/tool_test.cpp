@@ -190,7 +190,7 @@ TEST(Tool, PngPagesAreWrittenAsTheyAreFinished) {
 
 // A signal that ends the program while it writes takes the temporary file with it; the name keeps what it had.
 TEST(Tool, ASignalWhileWritingLeavesNoTemporary) {
-  for (int signal : {SIGTERM, SIGINT}) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
     SCOPED_TRACE(strsignal(signal));
     testing_support::TempDir dir;
     dir.Write("out.pdf", "an older preview");
