@@ -57,6 +57,44 @@ void BM_RenderPng150Dpi(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderPng150Dpi)->Unit(benchmark::kMillisecond);
 
+// A page of 360 x 360 dpi bit images as 24-pin drivers send it: 8 inches of ESC * 40 columns, two passes
+// 1/360 inch apart for each band of 24 pins at 1/180 inch, a halftone that inks half the dots.
+std::string BitImagePage360() {
+  const std::string esc = "\x1b";
+  std::string out = esc + "@" + esc + "3" + '\x18';
+  const int columns = 8 * 360;
+  for (int band = 0; band < 11 * 180 / 48; ++band) {
+    for (int pass = 0; pass < 2; ++pass) {
+      out += esc + "*" + '\x28' + static_cast<char>(columns & 0xff) + static_cast<char>(columns >> 8);
+      for (int c = 0; c < columns; ++c) out += (c + band + pass) % 2 ? "\xaa\x55\xaa" : "\x55\xaa\x55";
+      out += pass == 0 ? "\r" + esc + "J" + '\x01' : "\r" + esc + "J" + '\x2f';
+    }
+  }
+  return out + "\f";
+}
+
+void BM_RenderPngBitImagePage360Dpi(benchmark::State& state) {
+  preview::PageModel m = preview::Interpret(BitImagePage360(), {preview::Profile::kEpson24, preview::kFanfold});
+  for (auto _ : state) {
+    std::string png = preview::RenderPng(m, 0, 360);
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["pages/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderPngBitImagePage360Dpi)->Unit(benchmark::kMillisecond);
+
+void BM_RenderPdfBitImagePage(benchmark::State& state) {
+  std::string stream = BitImagePage360();
+  preview::PageModel m = preview::Interpret(stream, {preview::Profile::kEpson24, preview::kFanfold});
+  for (auto _ : state) {
+    std::string pdf = preview::RenderPdf(m);
+    benchmark::DoNotOptimize(pdf.data());
+    state.counters["bytes"] = static_cast<double>(pdf.size());
+    state.counters["input bytes"] = static_cast<double>(stream.size());
+  }
+}
+BENCHMARK(BM_RenderPdfBitImagePage)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -66,8 +66,8 @@ void PrintChar(Machine& m, uint8_t ch, uint16_t extra) {
   }
   int32_t advance = width + ExtraSpace(m);
   uint16_t attrs = Attributes(m) | extra;
-  if (!Blank(ch)) m.CurrentPage().glyphs.push_back({s.x, s.y, ch, s.nation, attrs, width});
-  if (attrs & attr::kUnderline) Underline(m, advance);
+  if (!Blank(ch) && m.Room()) m.CurrentPage().glyphs.push_back({s.x, s.y, ch, s.nation, attrs, width});
+  if ((attrs & attr::kUnderline) && m.Room()) Underline(m, advance);
   if (!Blank(ch) || (attrs & attr::kUnderline)) s.lowestMark = std::max(s.lowestMark, s.y);
   s.x += advance;
   s.lastAdvance = advance;

@@ -21,10 +21,12 @@ std::optional<size_t> ListLength(std::string_view rest, size_t most) {
   return most;
 }
 
-// The bytes of one column; an unknown density is taken as one byte a column (and warned about).
+// The bytes of one column. A density the printer lacks still has the length its number gives, so that
+// its data is stepped over whole: 8 dots below 32, 24 dots from 32, 48 dots from 64.
 size_t ColumnBytes(const Machine& m, int mode) {
   std::optional<Density> d = ImageDensity(m, mode);
-  return d ? static_cast<size_t>((d->pins + 7) / 8) : 1;
+  if (d) return static_cast<size_t>((d->pins + 7) / 8);
+  return mode >= 64 ? 6 : mode >= 32 ? 3 : 1;
 }
 
 struct DensityRow {
@@ -39,7 +41,7 @@ constexpr DensityRow kNinePinDensities[] = {
 constexpr DensityRow kTwentyFourPinDensities[] = {
     {0, {60, 8, 18}},   {1, {120, 8, 18}},  {2, {120, 8, 18}},  {3, {240, 8, 18}},  {4, {80, 8, 18}},
     {6, {90, 8, 18}},   {32, {60, 24, 6}},  {33, {120, 24, 6}}, {38, {90, 24, 6}},  {39, {180, 24, 6}},
-    {40, {360, 24, 6}},
+    {40, {360, 24, 6}}, {41, {360, 24, 6}}, {71, {180, 48, 3}}, {72, {360, 48, 3}}, {73, {360, 48, 3}},
 };
 
 }  // namespace
@@ -73,8 +75,7 @@ std::optional<Density> ImageDensity(const Machine& m, int mode) {
       if (row.mode == mode) return row.density;
     return std::nullopt;
   }
-  // The Proprinter's ESC K, L, Y, Z are the 9-pin densities 0 to 3.
-  if (m.profile.profile == Profile::kProprinter && mode > 3) return std::nullopt;
+  // The Proprinter's ESC K, L, Y, Z are the 9-pin densities 0 to 3; its ESC * takes them all.
   for (const DensityRow& row : kNinePinDensities)
     if (row.mode == mode) return row.density;
   return std::nullopt;

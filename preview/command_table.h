@@ -52,6 +52,7 @@ struct CommandSet {
 
 const CommandSet& EscpCommands();        // both Epson profiles
 const CommandSet& ProprinterCommands();
+const CommandSet& FsCommands();          // FS c on the 24-pin profile
 
 // The number of bytes after the command byte that the command takes, or nullopt when `rest` ends before
 // that number is known. The number may exceed rest.size(): the stream is cut inside the command.

@@ -91,8 +91,16 @@ constexpr Command kCommands[] = {
 
 constexpr CommandSet kSet = {kCommands, std::size(kCommands)};
 
+// NEC's FS commands, which 24-pin drivers for NEC printers send among the ESC/P ones.
+constexpr Command kFsCommands[] = {
+    {'3', S::kFixed, 1, SpacingThreeSixty, nullptr, k24},
+};
+
+constexpr CommandSet kFsSet = {kFsCommands, std::size(kFsCommands)};
+
 }  // namespace
 
 const CommandSet& EscpCommands() { return kSet; }
+const CommandSet& FsCommands() { return kFsSet; }
 
 }  // namespace preview

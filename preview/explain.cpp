@@ -28,13 +28,14 @@ std::string Inches(int32_t distance) {
   return buf;
 }
 
-std::string Decimal(std::string_view bytes, size_t shown) {
+// The shown bytes of an entry `length` bytes long; the rest is given as a count.
+std::string Decimal(std::string_view shown, size_t length) {
   std::string out;
-  for (size_t i = 0; i < shown && i < bytes.size(); ++i) {
+  for (size_t i = 0; i < shown.size(); ++i) {
     if (i) out += ' ';
-    out += std::to_string(static_cast<uint8_t>(bytes[i]));
+    out += std::to_string(static_cast<uint8_t>(shown[i]));
   }
-  if (bytes.size() > shown) out += " +" + std::to_string(bytes.size() - shown);
+  if (length > shown.size()) out += " +" + std::to_string(length - shown.size());
   return out;
 }
 
@@ -46,31 +47,38 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-std::string FormatListing(std::string_view stream, const Listing& listing, const PageModel& model,
-                          const ProfileTraits& profile) {
-  std::string out = "Printer: " + std::string(profile.title) + "\n";
-  out += "  offset  " + Padded("bytes", kBytesColumn) + Padded("command", kNameColumn) + "meaning\n";
-  size_t warning = 0;
+std::string ListingHeader(const ProfileTraits& profile) {
+  return "Printer: " + std::string(profile.title) + "\n" + "  offset  " + Padded("bytes", kBytesColumn) +
+         Padded("command", kNameColumn) + "meaning\n";
+}
+
+std::string FormatEntries(const Listing& listing) {
+  std::string out;
   for (const ListingEntry& e : listing) {
-    std::string_view bytes = stream.substr(e.offset, e.length);
     out += Offset(e.offset);
     if (e.kind == ListingEntry::Kind::kText) {
-      out += Padded(Quoted(bytes), kBytesColumn + kNameColumn) + "text: page " + std::to_string(e.page) + ", " + Inches(e.x) + " across, " +
-             Inches(e.y) + " down\n";
+      out += Padded(Quoted(e.bytes), kBytesColumn + kNameColumn) + "text: page " + std::to_string(e.page) + ", " +
+             Inches(e.x) + " across, " + Inches(e.y) + " down\n";
     } else {
-      std::string decimal = Decimal(bytes, e.shown);
+      std::string decimal = Decimal(e.bytes, e.length);
       if (e.length > e.shown) decimal += " data";
       out += Padded(decimal, kBytesColumn) + Padded(e.name, kNameColumn) + e.meaning + "\n";
     }
-    for (; warning < model.warnings.size() && model.warnings[warning].offset < e.offset + e.length; ++warning)
-      out += Offset(model.warnings[warning].offset) + "warning: " + model.warnings[warning].text + "\n";
+    for (const Warning& w : e.warnings) out += Offset(w.offset) + "warning: " + w.text + "\n";
   }
-  for (; warning < model.warnings.size(); ++warning)
-    out += Offset(model.warnings[warning].offset) + "warning: " + model.warnings[warning].text + "\n";
-  size_t pages = model.pages.size();
-  out += std::to_string(stream.size()) + " bytes, " + std::to_string(pages) + (pages == 1 ? " page, " : " pages, ") +
-         std::to_string(model.warnings.size()) + (model.warnings.size() == 1 ? " warning\n" : " warnings\n");
   return out;
+}
+
+std::string ListingSummary(size_t bytes, const PageModel& model) {
+  size_t pages = model.pagesTaken + model.pages.size();
+  std::string out = std::to_string(bytes) + " bytes, " + std::to_string(pages) + (pages == 1 ? " page, " : " pages, ");
+  if (model.pagesNotKept > 0) out += std::to_string(model.pagesNotKept) + " more page breaks not kept, ";
+  return out + std::to_string(model.warningCount) + (model.warningCount == 1 ? " warning\n" : " warnings\n");
+}
+
+std::string FormatListing(std::string_view stream, const Listing& listing, const PageModel& model,
+                          const ProfileTraits& profile) {
+  return ListingHeader(profile) + FormatEntries(listing) + ListingSummary(stream.size(), model);
 }
 
 }  // namespace preview

@@ -9,7 +9,13 @@
 
 namespace preview {
 
-// UTF-8 text, ending in a summary line.
+// The listing in parts, for a stream explained as it is read: the header, the entries of each piece, and
+// the summary line once the stream of `bytes` bytes has ended. UTF-8 text.
+std::string ListingHeader(const ProfileTraits& profile);
+std::string FormatEntries(const Listing& listing);
+std::string ListingSummary(size_t bytes, const PageModel& model);
+
+// The whole listing, ending in a summary line.
 std::string FormatListing(std::string_view stream, const Listing& listing, const PageModel& model,
                           const ProfileTraits& profile);
 

@@ -53,6 +53,7 @@ void SpacingFeedUnits(Machine& m, const Command& c, std::string_view p);
 void SpacingA(Machine& m, const Command& c, std::string_view p);
 void StoreSpacingA(Machine& m, const Command& c, std::string_view p);
 void SpacingPlus(Machine& m, const Command& c, std::string_view p);
+void SpacingThreeSixty(Machine& m, const Command& c, std::string_view p);
 void FeedOnce(Machine& m, const Command& c, std::string_view p);
 void ReverseFeed(Machine& m, const Command& c, std::string_view p);
 void PageLength(Machine& m, const Command& c, std::string_view p);

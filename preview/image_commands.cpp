@@ -8,20 +8,26 @@ namespace preview {
 namespace {
 
 // Places `columns` columns of `data` at the print position and moves the carriage past them. Columns that
-// would pass the right margin are dropped, as the printer drops them.
+// would pass the right margin are dropped, as the printer drops them. Drivers send bands as wide as the
+// paper, which may pass the widest line: the first dots lost that way give a warning, blank columns none.
 void PlaceImage(Machine& m, const Density& d, int32_t columns, std::string_view data) {
   m.Say("bit image: ", columns, " columns of ", d.pins, " dots at ", d.dpi, " dots per inch");
   int32_t room = std::max(0, m.s.rightMargin - m.s.x);
   int32_t fit = static_cast<int32_t>(static_cast<int64_t>(room) * d.dpi / kInch);
   if (fit < columns) {
-    m.Warn("bit image passes the right margin: " + std::to_string(columns - fit) + " of " + std::to_string(columns) +
-           " columns dropped");
+    m.Say(" (", columns - fit, " past the right margin dropped)");
+    std::string_view lost = data.substr(static_cast<size_t>(fit * ((d.pins + 7) / 8)));
+    if (!m.imageDotsLost && std::any_of(lost.begin(), lost.end(), [](char b) { return b != 0; })) {
+      m.imageDotsLost = true;
+      m.Warn("bit image passes the right margin: its dots beyond it are dropped (said once)");
+    }
     columns = fit;
   }
   BitImage image{m.s.x, m.s.y, d.dpi, d.pinPitch, d.pins, columns, {}};
-  size_t bytes = static_cast<size_t>(columns * image.BytesPerColumn());
-  image.data.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(bytes));
-  if (std::any_of(image.data.begin(), image.data.end(), [](uint8_t b) { return b != 0; })) {
+  data = data.substr(0, static_cast<size_t>(columns * image.BytesPerColumn()));
+  if (std::any_of(data.begin(), data.end(), [](char b) { return b != 0; }) && m.Room(data.size())) {
+    m.pageImageBytes += data.size();
+    image.data.assign(data.begin(), data.end());
     m.s.lowestMark = std::max(m.s.lowestMark, m.s.y);
     m.CurrentPage().images.push_back(std::move(image));
   }

@@ -11,27 +11,69 @@ namespace preview {
 namespace {
 
 constexpr uint8_t kEsc = 27;
+constexpr uint8_t kFs = 28;
 
-const CommandSet& Commands(const Machine& m) {
-  return m.profile.profile == Profile::kProprinter ? ProprinterCommands() : EscpCommands();
+// The byte that begins a command, the commands it begins, and how the command is written.
+struct Prefix {
+  const char* name;
+  int byte;
+  const CommandSet& commands;
+};
+
+Prefix EscPrefix(const Machine& m) {
+  return {"ESC", kEsc, m.profile.profile == Profile::kProprinter ? ProprinterCommands() : EscpCommands()};
+}
+
+// FS begins a command only on the 24-pin profile; elsewhere it is a control code.
+bool TakesFs(const Machine& m) { return m.profile.profile == Profile::kEpson24; }
+
+std::string NameIn(const Prefix& prefix, uint8_t code) {
+  return prefix.byte == kEsc ? CommandName(code) : prefix.name + CommandName(code).substr(3);
 }
 
 Pins PinsOf(const Machine& m) { return m.profile.profile == Profile::kEpson24 ? Pins::kTwentyFour : Pins::kNine; }
 
+// A run of text shorter than this that reaches the end of a piece waits for the next piece, so that the
+// listing does not split it.
+constexpr size_t kHeldText = 4096;
+// What a step returns when the piece ends before its command does.
+constexpr size_t kWait = static_cast<size_t>(-1);
+
+// `entry.offset` is within the bytes being read; the listing takes it in the stream.
 void Enter(Machine& m, ListingEntry entry) {
   if (!m.listing) return;
+  entry.bytes = std::string(m.in.substr(entry.offset, entry.shown));
+  entry.offset += m.base;
   entry.meaning = std::move(m.meaning);
   m.meaning.clear();
+  entry.warnings = std::move(m.entryWarnings);
+  m.entryWarnings.clear();
   m.listing->push_back(std::move(entry));
 }
 
+ListingEntry CommandEntry(size_t offset, size_t length, size_t shown, std::string name) {
+  ListingEntry entry;
+  entry.offset = offset;
+  entry.length = length;
+  entry.shown = shown;
+  entry.name = std::move(name);
+  return entry;
+}
+
 // A run of text; the listing gives where its first printed (not blank) character lands.
-size_t TextRun(Machine& m, size_t at) {
+size_t TextRun(Machine& m, size_t at, bool last) {
   size_t start = at;
-  ListingEntry entry{ListingEntry::Kind::kText, start, 0, 0, {}, {}, 0, 0, 0};
+  if (!last) {
+    size_t end = at;
+    while (end < m.in.size() && end - at < kHeldText && IsText(m, static_cast<uint8_t>(m.in[end]))) ++end;
+    if (end == m.in.size()) return kWait;
+  }
+  ListingEntry entry;
+  entry.kind = ListingEntry::Kind::kText;
+  entry.offset = start;
   bool placed = false;
   while (at < m.in.size() && IsText(m, static_cast<uint8_t>(m.in[at]))) {
-    m.commandOffset = at;
+    m.commandOffset = m.base + at;
     size_t glyphs = m.CurrentPage().glyphs.size();
     int32_t x = m.s.x, y = m.s.y;
     PrintByte(m, static_cast<uint8_t>(m.in[at]));
@@ -50,7 +92,7 @@ size_t TextRun(Machine& m, size_t at) {
 
 // A control code at `at`; `code` is its byte, or for 128-159 taken as controls the code it stands for.
 size_t ControlCode(Machine& m, size_t at, uint8_t code) {
-  m.commandOffset = at;
+  m.commandOffset = m.base + at;
   uint8_t byte = static_cast<uint8_t>(m.in[at]);
   const Control* control = FindControl(code);
   std::string name = control ? control->name : std::to_string(code);
@@ -58,10 +100,10 @@ size_t ControlCode(Machine& m, size_t at, uint8_t code) {
   if (control) {
     control->run(m);
   } else {
-    m.Warn("control code " + std::to_string(byte) + " has no function on this printer; ignored");
+    m.WarnLazily([byte] { return "control code " + std::to_string(byte) + " has no function on this printer; ignored"; });
     m.Say("no function: ignored");
   }
-  Enter(m, {ListingEntry::Kind::kCommand, at, 1, 1, name, {}, 0, 0, 0});
+  Enter(m, CommandEntry(at, 1, 1, name));
   return at + 1;
 }
 
@@ -82,67 +124,130 @@ size_t ShownBytes(const Command& c, size_t length) {
   }
 }
 
-size_t EscapeCommand(Machine& m, size_t at) {
-  m.commandOffset = at;
+size_t EscapeCommand(Machine& m, size_t at, const Prefix& prefix, bool last) {
   size_t end = m.in.size();
+  if (at + 1 >= end && !last) return kWait;
+  m.commandOffset = m.base + at;
   if (at + 1 >= end) {
-    m.Warn("the stream ends after ESC");
+    m.Warn(std::string("the stream ends after ") + prefix.name);
     m.Say("the stream ends here");
-    Enter(m, {ListingEntry::Kind::kCommand, at, 1, 1, "ESC", {}, 0, 0, 0});
+    Enter(m, CommandEntry(at, 1, 1, prefix.name));
     return end;
   }
   uint8_t code = static_cast<uint8_t>(m.in[at + 1]);
-  std::string name = CommandName(code);
-  const Command* command = Commands(m).Find(code, PinsOf(m));
+  std::string name = NameIn(prefix, code);
+  const Command* command = prefix.commands.Find(code, PinsOf(m));
   if (!command) {
-    m.Warn("unknown command " + name + " (27 " + std::to_string(code) + "); skipped");
+    m.WarnLazily([&] {
+      return "unknown command " + name + " (" + std::to_string(prefix.byte) + " " + std::to_string(code) + "); skipped";
+    });
     m.Say("unknown command: skipped");
-    Enter(m, {ListingEntry::Kind::kCommand, at, 2, 2, name, {}, 0, 0, 0});
+    Enter(m, CommandEntry(at, 2, 2, name));
     return at + 2;
   }
   std::string_view rest = m.in.substr(at + 2);
   std::optional<size_t> length = ParamLength(m, *command, rest);
+  if ((!length || *length > rest.size()) && !last) return kWait;
   if (!length || *length > rest.size()) {
     m.Warn("the stream ends inside " + name);
     m.Say("cut short: the stream ends inside the command");
-    Enter(m, {ListingEntry::Kind::kCommand, at, end - at, ShownBytes(*command, end - at), name, {}, 0, 0, 0});
+    Enter(m, CommandEntry(at, end - at, ShownBytes(*command, end - at), name));
     return end;
   }
   size_t total = 2 + *length;
   if (command->pins != Pins::kAny && command->pins != PinsOf(m)) {
-    m.Warn(name + " is a command of " + (command->pins == Pins::kNine ? "9" : "24") +
-           "-pin printers; skipped with its parameters");
+    m.WarnLazily([&] { return name + " is a command of " + (command->pins == Pins::kNine ? "9" : "24") +
+                                  "-pin printers; skipped with its parameters"; });
     m.Say("not a command of this printer: skipped");
   } else {
     command->run(m, *command, rest.substr(0, *length));
   }
-  Enter(m, {ListingEntry::Kind::kCommand, at, total, ShownBytes(*command, total), name, {}, 0, 0, 0});
+  Enter(m, CommandEntry(at, total, ShownBytes(*command, total), name));
   return at + total;
 }
 
-PageModel Run(std::string_view stream, const Options& options, Listing* listing) {
-  Machine m(stream, options, listing);
+// Reads `m.in` from its start, up to a command the bytes end inside unless this is the last of the stream.
+// Returns the bytes read.
+size_t Read(Machine& m, bool last) {
   size_t at = 0;
-  while (at < stream.size()) {
-    uint8_t byte = static_cast<uint8_t>(stream[at]);
+  while (at < m.in.size()) {
+    uint8_t byte = static_cast<uint8_t>(m.in[at]);
+    size_t next;
     if (IsText(m, byte)) {
-      at = TextRun(m, at);
-      continue;
+      next = TextRun(m, at, last);
+    } else {
+      uint8_t code = byte >= 128 ? static_cast<uint8_t>(byte - 128) : byte;  // 128-159 act as 0-31
+      if (byte == 127) code = byte;
+      if (code == kEsc) {
+        next = EscapeCommand(m, at, EscPrefix(m), last);
+      } else if (code == kFs && TakesFs(m)) {
+        next = EscapeCommand(m, at, {"FS", kFs, FsCommands()}, last);
+      } else {
+        next = ControlCode(m, at, code);
+      }
     }
-    uint8_t code = byte >= 128 ? static_cast<uint8_t>(byte - 128) : byte;  // 128-159 act as 0-31
-    if (byte == 127) code = byte;
-    at = code == kEsc ? EscapeCommand(m, at) : ControlCode(m, at, code);
+    if (next == kWait) break;
+    at = next;
   }
-  if (!m.pagesCapped && m.model.pages.back().Empty()) m.model.pages.pop_back();
-  return std::move(m.model);
+  return at;
 }
 
 }  // namespace
 
-PageModel Interpret(std::string_view stream, const Options& options) { return Run(stream, options, nullptr); }
+Interpreter::Interpreter(const Options& options, Listing* listing)
+    : m_(std::make_unique<Machine>(options, listing)) {}
+
+Interpreter::~Interpreter() = default;
+
+void Interpreter::Feed(std::string_view piece) {
+  Machine& m = *m_;
+  if (carry_.empty()) {
+    m.in = piece;
+    size_t read = Read(m, false);
+    carry_.assign(piece.substr(read));
+    m.base += read;
+  } else {
+    carry_.append(piece);
+    m.in = carry_;
+    size_t read = Read(m, false);
+    carry_.erase(0, read);
+    m.base += read;
+  }
+  m.in = {};
+}
+
+PageModel Interpreter::Finish() {
+  Machine& m = *m_;
+  m.in = carry_;
+  m.base += Read(m, true);
+  m.in = {};
+  carry_.clear();
+  if (!m.pagesCapped && !m.model.pages.empty() && m.model.pages.back().Empty()) m.model.pages.pop_back();
+  return std::move(m.model);
+}
+
+std::vector<Page> Interpreter::TakeFinishedPages() {
+  std::vector<Page>& pages = m_->model.pages;
+  std::vector<Page> done;
+  if (pages.size() <= 1) return done;
+  done.assign(std::make_move_iterator(pages.begin()), std::make_move_iterator(pages.end() - 1));
+  pages.erase(pages.begin(), pages.end() - 1);
+  m_->model.pagesTaken += done.size();
+  return done;
+}
+
+const PageModel& Interpreter::Model() const { return m_->model; }
+
+PageModel Interpret(std::string_view stream, const Options& options) {
+  Interpreter interpreter(options);
+  interpreter.Feed(stream);
+  return interpreter.Finish();
+}
 
 PageModel Interpret(std::string_view stream, const Options& options, Listing& listing) {
-  return Run(stream, options, &listing);
+  Interpreter interpreter(options, &listing);
+  interpreter.Feed(stream);
+  return interpreter.Finish();
 }
 
 }  // namespace preview

@@ -1,4 +1,5 @@
 // Commands of line spacing, paper feed, page length, margins, positions and tabs.
+#include <algorithm>
 #include <string>
 
 #include "preview/handlers.h"
@@ -68,6 +69,9 @@ void SpacingPlus(Machine& m, const Command&, std::string_view p) {
   SetSpacing(m, Param(p, 0) * 3, Param(p, 0), "/360 inch");
 }
 
+// NEC's FS 3 n: n/360 inch, as ESC + n.
+void SpacingThreeSixty(Machine& m, const Command& c, std::string_view p) { SpacingPlus(m, c, p); }
+
 void FeedOnce(Machine& m, const Command&, std::string_view p) {
   m.Say("feed the paper ", Param(p, 0), m.profile.feedUnitText, " once");
   Feed(m, Param(p, 0) * m.profile.feedUnit);
@@ -106,8 +110,9 @@ void PageLength(Machine& m, const Command& c, std::string_view p) {
 
 void SkipPerforation(Machine& m, const Command& c, std::string_view p) {
   int n = Param(p, 0);
+  if (n == 0) return CancelSkip(m, c, p);  // a printer takes a skip of no lines as none
   int32_t margin = n * m.s.lineSpacing;
-  if (n < 1 || n > 127 || margin >= m.s.pageLength) {
+  if ( n > 127 || margin >= m.s.pageLength) {
     m.Warn(CommandName(c.code) + " " + std::to_string(n) + ": a skip of 1 to 127 lines, less than the page; ignored");
     m.Say("skip over perforation ", n, " lines: ignored");
     return;
@@ -134,11 +139,13 @@ void LeftMargin(Machine& m, const Command& c, std::string_view p) {
   m.Say("left margin: ", n, " columns of ", CpiText(m), " (", InchText(left), ")");
 }
 
+// A right margin past the end of the line is the end of the line: drivers set it from the paper's width,
+// which may pass the widest line the printer prints.
 void RightMargin(Machine& m, const Command& c, std::string_view p) {
   int n = Param(p, 0);
-  int32_t right = n * ColumnWidth(m);
-  if (right > m.paper.PrintableWidth() || right < m.s.leftMargin + ColumnWidth(m)) {
-    m.Warn(CommandName(c.code) + " " + std::to_string(n) + ": right margin outside the line or left of the left margin; ignored");
+  int32_t right = std::min(n * ColumnWidth(m), m.paper.PrintableWidth());
+  if (right < m.s.leftMargin + ColumnWidth(m)) {
+    m.Warn(CommandName(c.code) + " " + std::to_string(n) + ": right margin left of the left margin; ignored");
     m.Say("right margin after column ", n, ": ignored");
     return;
   }
@@ -216,7 +223,7 @@ void Skip(Machine& m, const Command& c, std::string_view p) {
     MoveTo(m, m.s.x + n * (CharWidth(m, ' ') + ExtraSpace(m)), CommandName(c.code));
   } else if (kind == 1 || kind == 49) {
     m.Say("skip ", n, " lines");
-    for (int i = 0; i < n; ++i) LineFeed(m);
+    LineFeeds(m, n);
   } else {
     m.Warn(CommandName(c.code) + " " + std::to_string(kind) + ": expects 0 (columns) or 1 (lines); ignored");
     m.Say("skip: ignored");

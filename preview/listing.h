@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "preview/page_model.h"
+
 namespace preview {
 
 struct ListingEntry {
@@ -19,6 +21,8 @@ struct ListingEntry {
   // Where a run of text starts printing: page (from 1) and position.
   int page = 0;
   int32_t x = 0, y = 0;
+  std::string bytes;              // the shown bytes (all of a run of text)
+  std::vector<Warning> warnings;  // those the entry gave, in order
 };
 
 using Listing = std::vector<ListingEntry>;

@@ -2,10 +2,9 @@
 
 namespace preview {
 
-Machine::Machine(std::string_view stream, const Options& options, Listing* explain)
-    : profile(Traits(options.profile)), paper(options.paper), in(stream), listing(explain) {
+Machine::Machine(const Options& options, Listing* explain)
+    : profile(Traits(options.profile)), paper(options.paper), listing(explain) {
   model.width = paper.width;
-  model.dotDiameter = profile.dotDiameter;
   model.pages.push_back(Page{});
   ResetState(*this);
 }

@@ -55,22 +55,57 @@ struct PrinterState {
 struct Command;
 
 struct Machine {
-  Machine(std::string_view stream, const Options& options, Listing* listing);
+  Machine(const Options& options, Listing* listing);
 
   const ProfileTraits& profile;
   Paper paper;
-  std::string_view in;
+  std::string_view in;        // the bytes being read: the stream from offset `base`
+  size_t base = 0;
   Listing* listing;           // null when not explaining
-  size_t commandOffset = 0;   // where the command being run starts, for its warnings
+  size_t commandOffset = 0;   // where the command being run starts in the stream, for its warnings
   PrinterState s;
   PageModel model;
-  Page overflow;              // takes the marks of the pages past kMaxPages
+  Page overflow;              // the page past kMaxPages: it keeps nothing
   bool pagesCapped = false;
+  bool imageDotsLost = false;
+  size_t pageImageBytes = 0;  // of the current page's bit images
+  bool pageFull = false;      // the current page met a bound of its marks  // a bit image lost dots past the right margin: warned once
   std::string meaning;        // what the command being run does, when explaining
+  std::vector<Warning> entryWarnings;  // given since the last listing entry, when explaining
 
   Page& CurrentPage() { return pagesCapped ? overflow : model.pages.back(); }
+  // Whether marks are kept: not past the most pages kept.
+  bool Keeping() const { return !pagesCapped; }
+  // Whether the current page has room for a mark of `imageBytes` (0 for a glyph or a rule); warns once a
+  // page when it has not.
+  bool Room(size_t imageBytes = 0) {
+    if (!Keeping()) return false;
+    const Page& page = CurrentPage();
+    bool room = imageBytes ? pageImageBytes + imageBytes <= kMaxPageImageBytes
+                           : page.glyphs.size() + page.underlines.size() < kMaxPageMarks;
+    if (!room && !pageFull) {
+      pageFull = true;
+      Warn("more marks than a page can hold: the rest of this page's are not kept");
+    }
+    return room;
+  }
+  size_t PagesKept() const { return model.pagesTaken + model.pages.size(); }
   bool Explaining() const { return listing != nullptr; }
-  void Warn(std::string text) { model.warnings.push_back({commandOffset, std::move(text)}); }
+  void Warn(std::string text) {
+    ++model.warningCount;
+    if (listing) entryWarnings.push_back({commandOffset, text});
+    if (model.warnings.size() < kKeptWarnings) model.warnings.push_back({commandOffset, std::move(text)});
+  }
+  // The same, with the text made only when it is kept or listed: for the warnings a stream can give for
+  // every byte or two, which past the kept ones then cost no more than their count.
+  template <typename MakeText>
+  void WarnLazily(MakeText make) {
+    if (!listing && model.warnings.size() >= kKeptWarnings) {
+      ++model.warningCount;
+      return;
+    }
+    Warn(make());
+  }
 
   // Appends to `meaning` when explaining; numbers are written in decimal.
   template <typename... Parts>
@@ -93,6 +128,7 @@ void ResetState(Machine& m);
 // Carriage and paper (motion.cpp).
 void CarriageReturn(Machine& m);
 void LineFeed(Machine& m);                 // one line at the line spacing, back to the left margin
+void LineFeeds(Machine& m, int count);     // as many, in one step where it can
 void Feed(Machine& m, int32_t distance);   // paper only; the carriage stays
 void FormFeed(Machine& m);
 void VerticalTab(Machine& m);

@@ -11,8 +11,9 @@
 #include "console/visible_bytes.h"
 #include "preview/cli.h"
 #include "preview/explain.h"
+#include "preview/input.h"
 #include "preview/jobs.h"
-#include "preview/output_files.h"
+#include "preview/page_output.h"
 #include "preview/render.h"
 
 namespace {
@@ -36,39 +37,13 @@ int Fail(const std::string& message, int status = kFailure) {
   return status;
 }
 
-// The whole of a file, or of standard input for "" and "-".
-bool ReadInput(const std::string& name, std::string& out, std::string& error) {
-  bool stdinput = name.empty() || name == "-";
-  std::FILE* f = stdinput ? stdin : std::fopen(name.c_str(), "rb");
-  if (!f) {
-    error = "cannot read " + name + ": " + std::strerror(errno);
-    return false;
-  }
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool failed = std::ferror(f);
-  int saved = errno;
-  if (!stdinput) std::fclose(f);
-  if (failed) error = "cannot read " + (stdinput ? std::string("standard input") : name) + ": " + std::strerror(saved);
-  return !failed;
-}
-
 void ReportWarnings(const preview::PageModel& model) {
   for (size_t i = 0; i < model.warnings.size() && i < kWarningsShown; ++i)
     std::cerr << "tarvex-preview: warning at offset " << model.warnings[i].offset << ": " << model.warnings[i].text
               << "\n";
-  if (model.warnings.size() > kWarningsShown)
-    std::cerr << "tarvex-preview: " << model.warnings.size() - kWarningsShown
+  if (model.warningCount > kWarningsShown)
+    std::cerr << "tarvex-preview: " << model.warningCount - kWarningsShown
               << " more warnings; --explain lists them all\n";
-}
-
-std::vector<preview::OutputFile> Render(const preview::CommandLine& cl, const preview::PageModel& model) {
-  if (cl.kind == preview::OutputKind::kPdf) return {{cl.output, preview::RenderPdf(model)}};
-  std::vector<preview::OutputFile> files;
-  for (size_t page = 0; page < model.pages.size(); ++page)
-    files.push_back({preview::PageFileName(cl.output, page + 1), preview::RenderPng(model, page, cl.dpi)});
-  return files;
 }
 
 }  // namespace
@@ -92,25 +67,43 @@ int main(int argc, char** argv) {
 
   if (!cl.jobs.empty()) return preview::RunJobs(cl);
 
-  std::string stream, error;
-  if (!ReadInput(cl.input, stream, error)) return Fail(error);
-
+  // The stream is read in pieces; the listing is written as they are read.
   preview::Listing listing;
-  preview::PageModel model = cl.explain ? preview::Interpret(stream, cl.options, listing)
-                                        : preview::Interpret(stream, cl.options);
-  if (cl.explain) std::cout << preview::FormatListing(stream, listing, model, preview::Traits(cl.options.profile));
-  if (cl.output.empty()) return 0;
-  if (!cl.explain) ReportWarnings(model);
-
-  if (model.pages.empty()) return Fail("nothing to draw: the stream prints no page");
-  if (cl.kind == preview::OutputKind::kPng && model.pages.size() > 1 && cl.output.find("%d") == std::string::npos)
-    return Fail("the document has " + std::to_string(model.pages.size()) + " pages: the PNG name needs %d for the page number");
-  try {
-    error = preview::WriteFiles(Render(cl, model));
-  } catch (const preview::RenderError& e) {
-    error = e.what();
+  preview::Interpreter interpreter(cl.options, cl.explain ? &listing : nullptr);
+  size_t bytes = 0;
+  bool headed = false;
+  auto list = [&] {
+    if (!cl.explain) return;
+    if (!headed) std::cout << preview::ListingHeader(preview::Traits(cl.options.profile));
+    headed = true;
+    std::cout << preview::FormatEntries(listing);
+    listing.clear();
+  };
+  // Pages are drawn and written as the printer ejects them; a signal that ends the program takes the
+  // temporary files with it.
+  preview::RemoveTemporariesOnSignals();
+  preview::PageOutput output(cl.kind, cl.output, interpreter.Model().width, cl.dpi);
+  bool drawing = !cl.output.empty();
+  std::string error;
+  std::string read = preview::ReadPieces(cl.input, preview::kMaxInput, preview::kMaxInputText,
+                                         [&](std::string_view piece) {
+                                           bytes += piece.size();
+                                           interpreter.Feed(piece);
+                                           list();
+                                           std::vector<preview::Page> done = interpreter.TakeFinishedPages();
+                                           if (drawing) error = output.Add(std::move(done));
+                                           return error.empty();
+                                         });
+  if (read.empty() && error.empty()) {
+    preview::PageModel model = interpreter.Finish();
+    list();
+    if (cl.explain) std::cout << preview::ListingSummary(bytes, model) << std::flush;
+    if (!cl.output.empty() && !cl.explain) ReportWarnings(model);
+    if (!cl.output.empty()) error = output.Finish(std::move(model.pages));
   }
-  preview::ReleaseFontCaches();
+  output.Abandon();  // after a failure; what was committed stays
+  if (!cl.output.empty()) preview::ReleaseFontCaches();
+  if (!read.empty()) return Fail(read);
   if (!error.empty()) return Fail(error);
   return 0;
 }

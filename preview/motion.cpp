@@ -7,19 +7,25 @@
 namespace preview {
 namespace {
 
-void NewPage(Machine& m) {
-  if (!m.pagesCapped && m.model.pages.size() >= kMaxPages) {
-    m.pagesCapped = true;
-    m.Warn("more than " + std::to_string(kMaxPages) + " pages: the rest is read but not kept");
-  }
-  if (m.pagesCapped) {
-    m.overflow = Page{};
-  } else {
+// `count` page breaks. Past the most pages kept they are only counted, in one step however many.
+void NewPages(Machine& m, int64_t count) {
+  for (; count > 0 && m.Keeping(); --count) {
+    if (m.PagesKept() >= kMaxPages) {
+      m.pagesCapped = true;
+      m.Warn("more than " + std::to_string(kMaxPages) + " pages: the rest is read but not kept");
+      break;
+    }
     m.model.pages.push_back(Page{});
+    m.model.pages.back().length = m.s.pageLength;
   }
+  if (count > 0) m.model.pagesNotKept += static_cast<size_t>(count);
   m.CurrentPage().length = m.s.pageLength;
   m.s.lowestMark = -1;
+  m.pageImageBytes = 0;
+  m.pageFull = false;
 }
+
+void NewPage(Machine& m) { NewPages(m, 1); }
 
 // After the paper moved down: past the bottom margin (ESC N) the paper skips to the next top of form;
 // past the end of the page the position runs on into the next one, as on continuous paper.
@@ -33,7 +39,7 @@ void CheckPageEnd(Machine& m) {
   if (s.y < s.pageLength) return;
   int32_t pages = s.y / s.pageLength;
   s.y %= s.pageLength;
-  for (int32_t i = 0; i < pages; ++i) NewPage(m);
+  NewPages(m, pages);
 }
 
 }  // namespace
@@ -60,6 +66,19 @@ void LineFeed(Machine& m) {
   m.s.lineDoubleWidth = false;
   m.s.x = m.s.leftMargin;
   m.s.y += m.s.lineSpacing;
+  CheckPageEnd(m);
+  StartLine(m);
+}
+
+void LineFeeds(Machine& m, int count) {
+  // Above a bottom margin each line may skip to the next page on its own: those go one by one.
+  if (m.s.bottomMargin > 0 || count <= 1) {
+    for (int i = 0; i < count; ++i) LineFeed(m);
+    return;
+  }
+  m.s.lineDoubleWidth = false;
+  m.s.x = m.s.leftMargin;
+  m.s.y += count * m.s.lineSpacing;
   CheckPageEnd(m);
   StartLine(m);
 }

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace preview {
@@ -21,59 +23,163 @@ std::string Base(const std::string& name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// Writes `bytes` to a new temporary file beside `name`; returns its path, or empty with `error` set.
-std::string WriteTemporary(const std::string& name, const std::string& bytes, std::string& error) {
-  std::string path = Directory(name) + "/." + Base(name) + ".XXXXXX";
-  int fd = mkstemp(path.data());
-  if (fd < 0) {
-    error = "cannot write " + name + ": " + std::strerror(errno);
-    return {};
+// The temporaries a signal handler removes: a slot is filled before it is marked in use, and marked free
+// before its path changes. More temporaries at once than slots are written all the same, unlisted.
+struct Slot {
+  std::atomic<bool> used{false};
+  char path[4096];
+};
+Slot slots[32];
+
+int Register(const std::string& path) {
+  if (path.size() >= sizeof slots[0].path) return -1;
+  for (int i = 0; i < static_cast<int>(std::size(slots)); ++i) {
+    bool expected = false;
+    if (slots[i].used.load()) continue;
+    std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
+    if (slots[i].used.compare_exchange_strong(expected, true)) return i;
   }
-  mode_t mask = umask(0);
-  umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (ok) ok = fsync(fd) == 0;
-  int saved = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    saved = errno;
-  }
-  if (!ok) {
-    unlink(path.c_str());
-    error = "cannot write " + name + ": " + std::strerror(saved ? saved : EIO);
-    return {};
-  }
-  return path;
+  return -1;
+}
+
+void Unregister(int slot) {
+  if (slot >= 0) slots[slot].used.store(false);
+}
+
+void OnEndingSignal(int signal) {
+  RemoveTemporaries();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 }  // namespace
 
-std::string WriteFiles(const std::vector<OutputFile>& files) {
-  std::vector<std::string> temporaries;
-  std::string error;
-  for (const OutputFile& f : files) {
-    std::string path = WriteTemporary(f.name, f.bytes, error);
-    if (path.empty()) break;
-    temporaries.push_back(std::move(path));
+void RemoveTemporaries() {
+  for (Slot& slot : slots)
+    if (slot.used.load()) unlink(slot.path);
+}
+
+void RemoveTemporariesOnSignals() {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
+    struct sigaction old{};
+    if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction action{};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    for (int other : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) sigaddset(&action.sa_mask, other);
+    sigaction(signal, &action, nullptr);
   }
-  for (size_t i = 0; error.empty() && i < temporaries.size(); ++i)
-    if (rename(temporaries[i].c_str(), files[i].name.c_str()) != 0) {
-      error = "cannot write " + files[i].name + ": " + std::strerror(errno);
-      for (size_t j = i; j < temporaries.size(); ++j) unlink(temporaries[j].c_str());
-      return error;
+}
+
+TemporaryFile::~TemporaryFile() { Abandon(); }
+
+std::string TemporaryFile::Failure(int error) const {
+  return "cannot write " + name_ + ": " + std::strerror(error ? error : EIO);
+}
+
+// Holds off the signals that end the program while a temporary is made and listed, so that none can
+// come between.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) sigaddset(&set, signal);
+    sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+ private:
+  sigset_t old_;
+};
+
+std::string TemporaryFile::Open(const std::string& name) {
+  Abandon();
+  name_ = name;
+  std::string path = Directory(name) + "/." + Base(name) + ".XXXXXX";
+  EndingSignalsHeld held;
+  int fd = mkostemp(path.data(), O_CLOEXEC);
+  if (fd < 0) return Failure(errno);
+  mode_t mask = umask(0);
+  umask(mask);
+  if (fchmod(fd, 0666 & ~mask) != 0) {
+    int saved = errno;
+    close(fd);
+    unlink(path.c_str());
+    return Failure(saved);
+  }
+  fd_ = fd;
+  slot_ = Register(path);
+  path_ = std::move(path);
+  error_ = 0;
+  return {};
+}
+
+bool TemporaryFile::Write(std::string_view bytes) {
+  if (fd_ < 0 || error_) return false;
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = n < 0 ? errno : ENOSPC;
+      return false;
     }
-  if (!error.empty())
-    for (const std::string& t : temporaries) unlink(t.c_str());
-  return error;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string TemporaryFile::WriteError() const { return error_ ? Failure(error_) : std::string(); }
+
+std::string TemporaryFile::Close() {
+  if (fd_ < 0) return path_.empty() ? Failure(EBADF) : std::string();
+  int error = error_;
+  if (!error && fsync(fd_) != 0) error = errno;
+  if (close(fd_) != 0 && !error) error = errno;
+  fd_ = -1;
+  if (error) {
+    Abandon();
+    return Failure(error);
+  }
+  return {};
+}
+
+std::string TemporaryFile::Commit() {
+  std::string error = Close();
+  if (!error.empty()) return error;
+  if (rename(path_.c_str(), name_.c_str()) != 0) {
+    int saved = errno;
+    Abandon();
+    return Failure(saved);
+  }
+  Unregister(slot_);
+  slot_ = -1;
+  path_.clear();
+  return {};
+}
+
+void TemporaryFile::Abandon() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!path_.empty()) unlink(path_.c_str());
+  Unregister(slot_);
+  slot_ = -1;
+  path_.clear();
+}
+
+std::string WriteFiles(const std::vector<OutputFile>& files) {
+  std::vector<TemporaryFile> temporaries(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::string error = temporaries[i].Open(files[i].name);
+    if (error.empty()) temporaries[i].Write(files[i].bytes);
+    if (error.empty()) error = temporaries[i].Close();
+    if (!error.empty()) return error;  // the temporaries go with them
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::string error = temporaries[i].Commit();
+    if (!error.empty()) return error;
+  }
+  return {};
 }
 
 }  // namespace preview

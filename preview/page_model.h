@@ -85,9 +85,11 @@ struct Warning {
 
 struct PageModel {
   int32_t width = 0;        // the paper's width
-  int32_t dotDiameter = 13; // of one pin's dot, for drawing bit images
   std::vector<Page> pages;  // the pages the printer ejects; a last page counts only if marked
-  std::vector<Warning> warnings;
+  size_t pagesTaken = 0;    // pages ejected before pages[0] and already handed on
+  size_t pagesNotKept = 0;  // page breaks past the most pages kept: counted, nothing else
+  std::vector<Warning> warnings;  // the first of them
+  size_t warningCount = 0;        // all of them
 };
 
 // The Unicode character a glyph shows: its CP437 character, or the national form of one of the 12

@@ -2,7 +2,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <string>
 
 #include "console/cp437.h"
 #include "preview/render.h"
@@ -34,6 +37,12 @@ struct RunKey {
   int32_t width;  // 0 for proportional runs, whose glyphs differ in width
   bool operator==(const RunKey&) const = default;
 };
+
+// The bit of a cairo A1 pixel in its 32-bit word: the first pixel is the most significant bit on a
+// big-endian machine, the least significant on a little-endian one.
+constexpr uint32_t PixelBit(int i) {
+  return std::endian::native == std::endian::little ? 1u << i : 0x80000000u >> i;
+}
 
 RunKey KeyOf(const Glyph& g) { return {g.y, g.attrs, (g.attrs & attr::kProportional) ? 0 : g.width}; }
 
@@ -154,17 +163,74 @@ void Painter::PaintRules(cairo_t* cr, const Page& page) {
   cairo_fill(cr);
 }
 
-void Painter::PaintImages(cairo_t* cr, const Page& page, const PageModel& model) {
+// Each bit image is one 1-bit mask with a pixel a dot: the dot fills a cell one column wide and one pin
+// pitch high, centred where the pin strikes. A PDF then holds it as an image mask about the size of its
+// dots. On pixels the masks are summed into one for the page first: two passes that fill each other's
+// columns, or bands that meet inside a pixel, then give full ink and no seam.
+void Painter::PaintImages(cairo_t* cr, const Page& page, bool raster) {
   if (page.images.empty()) return;
-  double radius = model.dotDiameter / 2.0;
-  for (const BitImage& image : page.images)
+  if (!raster) {
+    for (const BitImage& image : page.images) MaskImage(cr, image, false);
+    return;
+  }
+  cairo_surface_t* target = cairo_get_target(cr);
+  cairo_surface_t* sum = cairo_image_surface_create(CAIRO_FORMAT_A8, cairo_image_surface_get_width(target),
+                                                    cairo_image_surface_get_height(target));
+  cairo_t* sc = cairo_create(sum);
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr, &matrix);
+  cairo_set_matrix(sc, &matrix);
+  cairo_set_operator(sc, CAIRO_OPERATOR_ADD);
+  cairo_set_source_rgba(sc, 0, 0, 0, 1);
+  try {
+    for (const BitImage& image : page.images) MaskImage(sc, image, true);
+  } catch (...) {
+    cairo_destroy(sc);
+    cairo_surface_destroy(sum);
+    throw;
+  }
+  cairo_status_t status = cairo_status(sc);
+  cairo_destroy(sc);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_mask_surface(cr, sum, 0, 0);
+  cairo_restore(cr);
+  cairo_surface_destroy(sum);
+  if (status != CAIRO_STATUS_SUCCESS) throw RenderError(std::string("bit image: ") + cairo_status_to_string(status));
+}
+
+void Painter::MaskImage(cairo_t* cr, const BitImage& image, bool raster) {
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, image.columns, image.pins);
+  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(mask);
+    throw RenderError(std::string("bit image: ") + cairo_status_to_string(cairo_surface_status(mask)));
+  }
+  cairo_surface_flush(mask);
+  unsigned char* data = cairo_image_surface_get_data(mask);
+  int stride = cairo_image_surface_get_stride(mask);
+  for (int32_t pin = 0; pin < image.pins; ++pin) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(pin) * stride);
     for (int32_t column = 0; column < image.columns; ++column)
-      for (int32_t pin = 0; pin < image.pins; ++pin)
-        if (image.Dot(column, pin)) {
-          cairo_new_sub_path(cr);
-          cairo_arc(cr, image.DotX(column), image.DotY(pin), radius, 0, 2 * M_PI);
-        }
-  cairo_fill(cr);
+      if (image.Dot(column, pin)) row[column >> 5] |= PixelBit(column & 31);
+  }
+  cairo_surface_mark_dirty(mask);
+  double cell = static_cast<double>(kInch) / image.dpi;
+  cairo_save(cr);
+  cairo_translate(cr, image.DotX(0) - cell / 2, image.DotY(0) - image.pinPitch / 2.0);
+  cairo_scale(cr, cell, image.pinPitch);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+  // Drawn smaller than a pixel a dot, nearest-pixel sampling would lose dots: those are averaged.
+  double dx = 1, dy = 0;
+  cairo_user_to_device_distance(cr, &dx, &dy);
+  double across = std::hypot(dx, dy);
+  dx = 0, dy = 1;
+  cairo_user_to_device_distance(cr, &dx, &dy);
+  bool small = raster && std::min(across, std::hypot(dx, dy)) < 1;
+  cairo_pattern_set_filter(pattern, small ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  cairo_mask(cr, pattern);
+  cairo_pattern_destroy(pattern);
+  cairo_restore(cr);
+  cairo_surface_destroy(mask);
 }
 
 void ReleaseFontCaches() {
@@ -172,7 +238,7 @@ void ReleaseFontCaches() {
   FcFini();
 }
 
-void Painter::Paint(cairo_t* cr, const Page& page, const PageModel& model) {
+void Painter::Paint(cairo_t* cr, const Page& page, bool raster) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   const std::vector<Glyph>& glyphs = page.glyphs;
   size_t start = 0;
@@ -182,7 +248,7 @@ void Painter::Paint(cairo_t* cr, const Page& page, const PageModel& model) {
     start = i;
   }
   PaintRules(cr, page);
-  PaintImages(cr, page, model);
+  PaintImages(cr, page, raster);
 }
 
 }  // namespace preview

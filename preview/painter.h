@@ -16,7 +16,8 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  void Paint(cairo_t* cr, const Page& page, const PageModel& model);
+  // `raster`: the context draws pixels (PNG), not a vector page (PDF).
+  void Paint(cairo_t* cr, const Page& page, bool raster);
 
  private:
   // A font and what has been looked up in it: glyph indices of characters, advances of glyphs in em.
@@ -32,7 +33,8 @@ class Painter {
   double Advance(Face& face, unsigned long glyph);
   void PaintRun(cairo_t* cr, const Glyph* glyphs, size_t count);
   void PaintRules(cairo_t* cr, const Page& page);
-  void PaintImages(cairo_t* cr, const Page& page, const PageModel& model);
+  void PaintImages(cairo_t* cr, const Page& page, bool raster);
+  void MaskImage(cairo_t* cr, const BitImage& image, bool raster);
 
   cairo_font_options_t* options_ = nullptr;
   Face faces_[kFaceCount];

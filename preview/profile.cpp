@@ -4,9 +4,9 @@ namespace preview {
 namespace {
 
 constexpr ProfileTraits kProfiles[] = {
-    {Profile::kEpson9, "epson9", "Epson 9-pin (ESC/P, FX class)", 5, "/216 inch", 15, "/72 inch", 15, 9, true, 14},
-    {Profile::kEpson24, "epson24", "Epson 24-pin (ESC/P, LQ class)", 6, "/180 inch", 18, "/60 inch", 18, 6, true, 9},
-    {Profile::kProprinter, "proprinter", "IBM Proprinter", 5, "/216 inch", 15, "/72 inch", 15, 9, false, 14},
+    {Profile::kEpson9, "epson9", "Epson 9-pin (ESC/P, FX class)", 5, "/216 inch", 15, "/72 inch", 15, 9, true},
+    {Profile::kEpson24, "epson24", "Epson 24-pin (ESC/P, LQ class)", 6, "/180 inch", 18, "/60 inch", 18, 6, true},
+    {Profile::kProprinter, "proprinter", "IBM Proprinter", 5, "/216 inch", 15, "/72 inch", 15, 9, false},
 };
 
 }  // namespace

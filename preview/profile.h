@@ -20,7 +20,6 @@ struct ProfileTraits {
   int32_t graphicsPinPitch;  // between the dots of an 8-dot bit-image column: 1/72 or 1/60 inch
   int32_t lqStepUnit;        // ESC SP and ESC \ in letter quality: 1/120 inch (9) on 9 pins, 1/180 (6) on 24
   bool italicTableAtStart;   // ESC t 0 (italic) is the table after a reset; else code page 437
-  int32_t dotDiameter;
 };
 
 inline constexpr int32_t kDraftStepUnit = 9;  // 1/120 inch

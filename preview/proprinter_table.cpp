@@ -11,6 +11,7 @@ using S = Shape;
 constexpr Command kCommands[] = {
     {14, S::kFixed, 0, LineDoubleWidth, nullptr},
     {15, S::kFixed, 0, Condensed, nullptr},
+    {'*', S::kImageStar, 0, ImageStar, nullptr},
     {'-', S::kFixed, 1, Underline, nullptr},
     {'0', S::kFixed, 0, EighthInch, nullptr},
     {'1', S::kFixed, 0, SevenSeventySecond, nullptr},

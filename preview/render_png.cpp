@@ -19,9 +19,12 @@ int Pixels(int32_t distance, int dpi) { return static_cast<int>(std::ceil(static
 
 std::string RenderPng(const PageModel& model, size_t pageIndex, int dpi) {
   if (pageIndex >= model.pages.size()) throw RenderError("PNG: no page " + std::to_string(pageIndex + 1));
+  return RenderPng(model.pages[pageIndex], model.width, dpi);
+}
+
+std::string RenderPng(const Page& page, int32_t paperWidth, int dpi) {
   if (dpi < kMinDpi || dpi > kMaxDpi) throw RenderError("PNG: resolution out of range");
-  const Page& page = model.pages[pageIndex];
-  int width = Pixels(model.width, dpi), height = Pixels(page.length, dpi);
+  int width = Pixels(paperWidth, dpi), height = Pixels(page.length, dpi);
   if (static_cast<int64_t>(width) * height > kMostPixels)
     throw RenderError("PNG: a page of " + std::to_string(width) + " x " + std::to_string(height) +
                       " pixels is too large; choose a lower --dpi");
@@ -31,9 +34,12 @@ std::string RenderPng(const PageModel& model, size_t pageIndex, int dpi) {
   cairo_paint(cr);
   double scale = static_cast<double>(dpi) / kInch;
   cairo_scale(cr, scale, scale);
-  {
-    Painter painter;
-    painter.Paint(cr, page, model);
+  try {
+    Painter().Paint(cr, page, true);
+  } catch (...) {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    throw;
   }
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);

@@ -44,6 +44,30 @@ TEST(Explain, ListsEveryCommandTextAndWarningInStreamOrder) {
             "43 bytes, 1 page, 2 warnings\n");
 }
 
+// The stream read in pieces, cut anywhere (inside a command, its data or a run of text), lists and prints
+// as the whole does.
+TEST(Explain, AStreamInPiecesListsAsTheWhole) {
+  const std::string stream = E("@") + "Dear " + E("E") + "bold" + E("F") + "\r\n" + E("*", {39, 2, 0, 1, 2, 3, 4, 5, 6}) +
+                             B({28, '3', 30}) + E("~") + "\x01x\f" + E("D", {5, 9, 0}) + "\tend" + E("3");
+  const std::string whole = Explain(kE24, stream);
+  auto pieces = [&](const std::vector<size_t>& cuts) {
+    preview::Listing listing;
+    preview::Interpreter interpreter({kE24, preview::kFanfold}, &listing);
+    size_t from = 0;
+    for (size_t cut : cuts) {
+      interpreter.Feed(std::string_view(stream).substr(from, cut - from));
+      from = cut;
+    }
+    interpreter.Feed(std::string_view(stream).substr(from));
+    preview::PageModel m = interpreter.Finish();
+    return preview::FormatListing(stream, listing, m, preview::Traits(kE24));
+  };
+  for (size_t cut = 0; cut <= stream.size(); ++cut) EXPECT_EQ(pieces({cut}), whole) << "cut at " << cut;
+  std::vector<size_t> everyByte;
+  for (size_t cut = 1; cut < stream.size(); ++cut) everyByte.push_back(cut);
+  EXPECT_EQ(pieces(everyByte), whole);
+}
+
 // The meaning is given in the printer's own units, as the user wrote the parameter.
 TEST(Explain, MeaningsInEachPrintersUnits) {
   struct Case {

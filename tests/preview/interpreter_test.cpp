@@ -98,6 +98,11 @@ TEST(Interpreter, ControlCodesMoveTheCarriageAndThePaper) {
       {"ESC Q and ESC l at 12 cpi", kE9, E("M") + E("l", {2}) + E("Q", {4}) + "ABC", {1, 2 * k12, kLine, k12, 0}},
       {"ESC l moves the left margin", kE9, E("l", {5}) + "A\rB", {1, 5 * k10, 0, k10, 0}},
       {"ESC l right of the right margin warns", kE9, E("l", {90}) + "A", {1, 0, 0, k10, 0}, 1},
+      // Drivers set the right margin from the paper's width: past the line it is the line's end.
+      {"ESC Q past the line ends at the line", kE9, E("l", {0}) + E("Q", {87}) + Times(80, "x") + "B",
+       {1, 0, kLine, k10, 0}},
+      {"ESC Q past the line on 24 pins", kE24, E("Q", {85}) + Times(79, "x") + "B", {1, 79 * k10, 0, k10, 0}},
+      {"ESC Q 0 warns", kE9, E("Q", {0}) + "AB", {1, k10, 0, k10, 0}, 1},
       {"Proprinter ESC X: from column 6 to column 8", kPP, E("X", {6, 8}) + "\rABCD", {1, 5 * k10, kLine, k10, 0}},
       {"ESC $: absolute position in 1/60 inch", kE9, "AB" + E("$", {60, 0}) + "C", {1, 1080, 0, k10, 0}},
       {"ESC $ is from the left margin", kE24, E("l", {2}) + E("$", {6, 0}) + "C", {1, 2 * k10 + 108, 0, k10, 0}},
@@ -191,6 +196,9 @@ TEST(Interpreter, LineSpacingInEachPrintersUnits) {
       {"Proprinter ESC 2 applies the stored ESC A", kPP, E("A", {8}) + E("2") + "\nB", {1, 0, 120, k10, 0}},
       {"Proprinter ESC 2 without ESC A: 1/6 inch", kPP, E("0") + E("2") + "\nB", {1, 0, 180, k10, 0}},
       {"ESC + n: n/360 on 24 pins", kE24, E("+", {40}) + "\nB", {1, 0, 120, k10, 0}},
+      {"FS 3 n: n/360 on 24 pins", kE24, B({28, '3', 40}) + "\nB", {1, 0, 120, k10, 0}},
+      {"FS 3 1 and 3 line feeds", kE24, B({28, '3', 1}) + "\n\n\nB", {1, 0, 9, k10, 0}},
+      {"FS is a control code without a function on 9 pins", kE9, B({28}) + "3\nB", {1, 0, kLine, k10, 0}, 1},
       {"ESC + is skipped with its parameter on 9 pins", kE9, E("+", {40}) + "\nB", {1, 0, 180, k10, 0}, 1},
       {"ESC J n: n/216 once, the carriage stays", kE9, "A" + E("J", {20}) + "B", {1, k10, 100, k10, 0}},
       {"ESC J n: n/180 on 24 pins", kE24, "A" + E("J", {20}) + "B", {1, k10, 120, k10, 0}},
@@ -218,6 +226,8 @@ TEST(Interpreter, PagesEndAtTheirLength) {
       {"ESC N: the line before still prints", kE9, E("N", {6}) + Times(59, "\n") + "B", {1, 0, 59 * kLine, k10, 0}},
       {"ESC O cancels the skip", kE9, E("N", {6}) + E("O") + Times(60, "\n") + "B", {1, 0, 60 * kLine, k10, 0}},
       {"ESC C cancels the skip", kE9, E("N", {6}) + E("C", {66}) + Times(60, "\n") + "B", {1, 0, 60 * kLine, k10, 0}},
+      {"ESC N 0 is no skip", kE9, E("N", {0}) + Times(60, "\n") + "B", {1, 0, 60 * kLine, k10, 0}},
+      {"ESC N 0 ends a skip", kE24, E("N", {6}) + E("N", {0}) + Times(60, "\n") + "B", {1, 0, 60 * kLine, k10, 0}},
       {"ESC N as long as the page warns", kE9, E("C", {6}) + E("N", {6}) + "B", {1, 0, 0, k10, 0}, 1},
       {"FF after FF leaves a blank page", kE9, "A\f\fB", {3, 0, 0, k10, 0}},
       {"a page length above the carriage: it runs on into the next page", kE9, "\n\n\nA" + E("C", {2}) + "B",
@@ -230,6 +240,10 @@ TEST(Interpreter, PagesEndAtTheirLength) {
   EXPECT_EQ(m.pages[0].length, 11 * 1080);
   EXPECT_EQ(m.pages[1].length, 12 * 1080);
   EXPECT_TRUE(m.pages[2].Empty());
+  // A feed across several pages leaves each of them the page length.
+  PageModel fed = Print(kE9, E("C", {1}) + E("J", {255}) + "A");
+  ASSERT_EQ(fed.pages.size(), 8u);
+  for (const preview::Page& p : fed.pages) EXPECT_EQ(p.length, kLine);
   // A page is never shorter than its marks reach.
   EXPECT_EQ(Print(kE9, "\n\n\nA" + E("C", {2})).pages[0].length, 3 * kLine + 1);
   EXPECT_EQ(Print(kE9, E("C", {0, 22}) + Times(100, "\n") + "A" + E("@")).pages[0].length, 100 * kLine + 1);
@@ -333,6 +347,12 @@ TEST(Interpreter, BitImagesAtTheirDensity) {
       {"ESC * 6: 90 dpi", kE9, E("*", {6, 2, 0, 0x80, 0x01}) + "A", 90, 8, 15, 2, 24},
       {"ESC * 39: 24 dots at 180 dpi", kE24, E("*", {39, 2, 0, 0x80, 0, 0, 0, 0, 0x01}) + "A", 180, 24, 6, 2, 12},
       {"ESC * 40: 24 dots at 360 dpi", kE24, E("*", {40, 1, 0, 0x80, 0, 0x01}) + "A", 360, 24, 6, 1, 3},
+      {"ESC * 71: 48 dots at 180 dpi", kE24, E("*", {71, 1, 0, 0x80, 0, 0, 0, 0, 0x01}) + "A", 180, 48, 3, 1, 6},
+      {"ESC * 72: 48 dots at 360 dpi", kE24,
+       E("*", {72, 2, 0, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}) + "A", 360, 48, 3, 2, 6},
+      {"ESC * 73: 48 dots at 360 dpi", kE24, E("*", {73, 1, 0, 0x80, 0, 0, 0, 0, 0x01}) + "A", 360, 48, 3, 1, 3},
+      {"Proprinter ESC * 3: 240 dpi", kPP, E("*", {3, 2, 0, 0x80, 0x01}) + "A", 240, 8, 15, 2, 9},
+      {"Proprinter ESC * 0: 60 dpi", kPP, E("*", {0, 2, 0, 0x80, 0x01}) + "A", 60, 8, 15, 2, 36},
       {"ESC ^ 0: 9 dots at 60 dpi", kE9, E("^", {0, 2, 0, 0x80, 0, 0x00, 0x80}) + "A", 60, 9, 15, 2, 36},
       {"ESC ? K 3 makes ESC K 240 dpi", kE9, E("?", {'K', 3}) + E("K", {2, 0, 0x80, 0x01}) + "A", 240, 8, 15, 2, 9},
       {"ESC ? L 39 on 24 pins: 3 bytes a column", kE24,
@@ -366,6 +386,40 @@ TEST(Interpreter, BitImagesAtTheirDensity) {
   ASSERT_EQ(wide.pages[0].images.size(), 1u);
   EXPECT_EQ(wide.pages[0].images[0].columns, 6);  // 1/10 inch holds 6 columns at 60 dpi
   EXPECT_EQ(wide.warnings.size(), 1u);
+  // Bands as wide as the paper: blank columns past the margin are no loss, lost dots are said once.
+  std::string band = E("K", {0xfe, 0x01}) + Times(480, "\x01") + std::string(30, '\0') + "\r\n";
+  EXPECT_TRUE(Print(kE9, Times(3, band)).warnings.empty());
+  band = E("K", {0xfe, 0x01}) + Times(510, "\x01") + "\r\n";
+  PageModel lost = Print(kE9, Times(3, band));
+  EXPECT_EQ(lost.pages[0].images.size(), 3u);
+  EXPECT_EQ(lost.pages[0].images[0].columns, 480);
+  EXPECT_EQ(lost.warnings.size(), 1u);
+}
+
+// Every ESC * density takes its columns' bytes, known to the printer or not: none of them is printed as text.
+TEST(Interpreter, EveryImageDensityTakesItsBytes) {
+  struct LengthCase {
+    Profile profile;
+    int mode;
+    int bytesPerColumn;
+    size_t warnings;  // one for a density the printer lacks
+  } cases[] = {
+      {kE9, 0, 1, 0},  {kE9, 3, 1, 0},   {kE9, 7, 1, 0},   {kE9, 9, 1, 1},    {kE9, 39, 3, 1},  {kE9, 72, 6, 1},
+      {kE24, 0, 1, 0}, {kE24, 5, 1, 1},  {kE24, 32, 3, 0}, {kE24, 35, 3, 1},  {kE24, 40, 3, 0}, {kE24, 41, 3, 0}, {kE24, 71, 6, 0},
+      {kE24, 72, 6, 0}, {kE24, 73, 6, 0}, {kE24, 64, 6, 1}, {kE24, 200, 6, 1}, {kPP, 1, 1, 0},   {kPP, 3, 1, 0},
+      {kPP, 7, 1, 0},  {kPP, 33, 3, 1},
+  };
+  for (const LengthCase& c : cases) {
+    SCOPED_TRACE("density " + std::to_string(c.mode) + " on profile " + std::to_string(static_cast<int>(c.profile)));
+    const int columns = 3;
+    std::string stream = E("*", {c.mode, columns, 0}) + Times(columns * c.bytesPerColumn, "X") + "A";
+    PageModel m = Print(c.profile, stream);
+    ASSERT_EQ(m.pages.size(), 1u);
+    ASSERT_EQ(m.pages[0].glyphs.size(), 1u);
+    EXPECT_EQ(m.pages[0].glyphs[0].ch, 'A');
+    EXPECT_EQ(m.pages[0].images.size(), 1u - c.warnings);
+    EXPECT_EQ(m.warnings.size(), c.warnings) << Warnings(m);
+  }
 }
 
 // Bad input never stops the interpreter: an unknown command is skipped by its parameter count, and the
@@ -386,6 +440,7 @@ TEST(Interpreter, WarningsGiveTheOffsetAndTheRestIsRead) {
        "ESC ^ is a command of 9-pin printers", "AB"},
       {"a value out of range", kE9, "AB" + E("-", {7}) + "C", 2, "ESC - 7: expects 0 or 1", "ABC"},
       {"an unknown bit-image density", kE9, E("*", {9, 2, 0, 1, 2}) + "A", 0, "no bit-image density 9", "A"},
+      {"an unknown FS command", kE24, "A" + B({28, 'Z'}) + "B", 1, "unknown command FS Z (28 90)", "AB"},
       {"tab stops not ascending", kE9, E("D", {9, 4}) + "A", 0, "stop 4 is not after the one before", "A"},
       {"a command the preview does not show", kE24, E("(", {'-', 3, 0, 1, 1, 1}) + "A", 0, "is not shown", "A"},
       {"the stream ends after ESC", kE9, "AB\x1b", 2, "the stream ends after ESC", "AB"},

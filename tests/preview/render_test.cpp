@@ -43,6 +43,7 @@ cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) 
 struct Image {
   int width = 0, height = 0;
   int dark = 0;
+  int black = 0;  // of them, those with next to no paper showing
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
 };
 
@@ -63,6 +64,7 @@ Image Decode(const std::string& png) {
         std::copy_n(data + y * stride + 4 * x, 4, reinterpret_cast<unsigned char*>(&pixel));
         if ((pixel & 0xff) >= 128) continue;  // the blue channel of a grey pixel
         ++im.dark;
+        if ((pixel & 0xff) < 32) ++im.black;
         im.left = std::min(im.left, x), im.right = std::max(im.right, x);
         im.top = std::min(im.top, y), im.bottom = std::max(im.bottom, y);
       }
@@ -131,6 +133,15 @@ TEST(Render, APngPageHasThePaperSizeAndTheInkWhereTheModelPutsIt) {
   EXPECT_EQ(blank.height, 550);
   EXPECT_EQ(blank.dark, 0);
   EXPECT_THROW(preview::RenderPng(m, 3, 100), preview::RenderError);
+
+  // Two passes that fill each other's columns, as 240 dpi drivers send them, and bands that meet: smaller
+  // than a pixel a dot they still give solid ink, with no seam between the passes or the bands.
+  std::string halves[2];
+  for (int c = 0; c < 240; ++c) halves[c % 2] += "\xff", halves[1 - c % 2] += std::string(1, '\0');
+  std::string band = E("*", {3, 240, 0}) + halves[0] + "\r" + E("*", {3, 240, 0}) + halves[1] + "\r" + E("J", {24});
+  Image solid = Decode(preview::RenderPng(Print(kPP, Times(4, band)), 0, 100));
+  EXPECT_GT(solid.dark, 100 * 40);
+  EXPECT_GT(solid.black, solid.dark * 9 / 10);
 }
 
 }  // namespace

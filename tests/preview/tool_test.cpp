@@ -1,12 +1,19 @@
 // tarvex-preview as users run it: options, messages, exit codes, and files that are whole or not there.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "preview/cli.h"
+#include "preview/input.h"
 #include "tests/preview/stream.h"
 #include "tests/support/temp_dir.h"
 
@@ -97,6 +104,155 @@ TEST(Tool, ExplainsAndWarns) {
   EXPECT_EQ(drawn.status, 0);
   EXPECT_NE(drawn.out.find("tarvex-preview: warning at offset 1: unknown command ESC ~"), std::string::npos)
       << drawn.out;
+}
+
+// The listing is written as the stream is read: its first lines come while the writer has not finished.
+TEST(Tool, ExplainWritesTheListingAsItReads) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    close(in[1]);
+    close(out[0]);
+    execl(TARVEX_PREVIEW, TARVEX_PREVIEW, "--explain", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  std::string piece = Times(1 << 14, "ab\r\n");  // more than one piece of reading
+  ASSERT_EQ(write(in[1], piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+  std::string listed;
+  char buf[4096];
+  pollfd ready{out[0], POLLIN, 0};
+  while (listed.find("text: page") == std::string::npos && poll(&ready, 1, 20000) == 1) {
+    ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) break;
+    listed.append(buf, static_cast<size_t>(n));
+  }
+  EXPECT_NE(listed.find("     0  \"ab\""), std::string::npos) << listed.substr(0, 300);
+  close(in[1]);
+  while (read(out[0], buf, sizeof buf) > 0) {
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// PNG pages are written as the printer ejects them: the first is there while the writer is still sending
+// the rest of 2,000 pages, and none is kept back to the end.
+TEST(Tool, PngPagesAreWrittenAsTheyAreFinished) {
+  testing_support::TempDir dir;
+  int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_MOVED_TO), 0);
+  int in[2];
+  ASSERT_EQ(pipe(in), 0);
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    close(in[1]);
+    if (chdir(dir.path().c_str()) != 0) _exit(126);
+    execl(TARVEX_PREVIEW, TARVEX_PREVIEW, "-o", "p-%d.png", "--dpi", "10", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  const std::string page = "page\f";
+  ASSERT_EQ(write(in[1], page.data(), page.size()), static_cast<ssize_t>(page.size()));
+  ASSERT_EQ(write(in[1], page.data(), page.size()), static_cast<ssize_t>(page.size()));
+  std::string seen;
+  pollfd ready{watch, POLLIN, 0};
+  alignas(inotify_event) char buf[4096];
+  while (seen.find("p-1.png") == std::string::npos && poll(&ready, 1, 20000) == 1) {
+    ssize_t n = read(watch, buf, sizeof buf);
+    for (ssize_t at = 0; at < n;) {
+      auto* event = reinterpret_cast<inotify_event*>(buf + at);
+      if (event->len) seen += std::string(event->name) + " ";
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  EXPECT_NE(seen.find("p-1.png"), std::string::npos) << seen;
+  std::string rest = Times(1998, page);
+  ASSERT_EQ(write(in[1], rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+  close(in[1]);
+  close(watch);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 30);
+  EXPECT_EQ(Files(dir.path()).size(), 2000u);
+  EXPECT_EQ(dir.Read("p-2000.png").substr(1, 3), "PNG");
+}
+
+// A signal that ends the program while it writes takes the temporary file with it; the name keeps what it had.
+TEST(Tool, ASignalWhileWritingLeavesNoTemporary) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) {
+    SCOPED_TRACE(strsignal(signal));
+    testing_support::TempDir dir;
+    dir.Write("out.pdf", "an older preview");
+    int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+    int in[2];
+    ASSERT_EQ(pipe(in), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      dup2(in[0], 0);
+      close(in[1]);
+      if (chdir(dir.path().c_str()) != 0) _exit(126);
+      execl(TARVEX_PREVIEW, TARVEX_PREVIEW, "-o", "out.pdf", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    const std::string pages = Times(3, "page\f");  // the first page is drawn when the second begins
+    ASSERT_EQ(write(in[1], pages.data(), pages.size()), static_cast<ssize_t>(pages.size()));
+    std::string seen;
+    pollfd ready{watch, POLLIN, 0};
+    alignas(inotify_event) char buf[4096];
+    while (seen.find(".out.pdf.") == std::string::npos && poll(&ready, 1, 20000) == 1) {
+      ssize_t n = read(watch, buf, sizeof buf);
+      for (ssize_t at = 0; at < n;) {
+        auto* event = reinterpret_cast<inotify_event*>(buf + at);
+        if (event->len) seen += std::string(event->name) + " ";
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    EXPECT_NE(seen.find(".out.pdf."), std::string::npos) << seen;
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(in[1]);
+    close(watch);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(Files(dir.path()), std::vector<std::string>{"out.pdf"});
+    EXPECT_EQ(dir.Read("out.pdf"), "an older preview");
+  }
+}
+
+// Reading in pieces: every byte in order, and a stream longer than the limit refused.
+TEST(Input, ReadsInPiecesUpToTheLimit) {
+  testing_support::TempDir dir;
+  std::string bytes = Times(20000, "0123456789");
+  dir.Write("job.prn", bytes);
+  std::string read;
+  size_t pieces = 0;
+  auto take = [&](std::string_view piece) {
+    read += piece;
+    ++pieces;
+    return true;
+  };
+  EXPECT_EQ(preview::ReadPieces(dir.File("job.prn"), bytes.size(), "200 kB", take), "");
+  EXPECT_EQ(read, bytes);
+  EXPECT_GT(pieces, 1u);
+  read.clear();
+  std::string error = preview::ReadPieces(dir.File("job.prn"), bytes.size() - 1, "200 kB", take);
+  EXPECT_NE(error.find("is longer than 200 kB"), std::string::npos) << error;
+  EXPECT_LT(read.size(), bytes.size());
+  EXPECT_NE(preview::ReadPieces(dir.File("none.prn"), 10, "10 bytes", take).find("cannot read"), std::string::npos);
 }
 
 TEST(CommandLine, OptionsAndPageNames) {
