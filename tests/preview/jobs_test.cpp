@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "preview/cli.h"
@@ -75,6 +76,17 @@ class Printer {
     in_ = -1;
   }
   void Signal(int signal) { kill(pid_, signal); }
+  // The program's peak resident size so far, in kilobytes (-1 when unknown).
+  long PeakKilobytes() const {
+    long peak = -1;
+    if (std::FILE* status = std::fopen(("/proc/" + std::to_string(pid_) + "/status").c_str(), "r")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
+      std::fclose(status);
+    }
+    return peak;
+  }
 
   // Waits (up to 10 s) for a line of output that holds `text`; the output so far is kept in `seen`.
   bool WaitFor(const std::string& text) {
@@ -261,6 +273,92 @@ TEST(Jobs, MistakesGiveAMessage) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(Jobs, AJobIsDrawnAsItComesAndAJobPastTheLimitIsCut) {
+  testing_support::TempDir dir;
+  preview::CommandLine cl;
+  cl.jobs = dir.path();
+  std::vector<std::string> notes, lines;
+  preview::JobWriter writer(
+      cl, [&](const std::string& s) { notes.push_back(s); }, [&](const std::string& s) { lines.push_back(s); },
+      40, "40 bytes");
+  // Its ejected pages are already in the PDF's temporary file; the name comes at the job's end.
+  writer.Feed("one\f", 1798959645);
+  writer.Feed("two\f", 1798959645);
+  std::vector<std::string> names = Names(dir.path());
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].substr(0, 1), ".");
+  EXPECT_GT(fs::file_size(dir.File(names[0])), 100u);
+  ASSERT_TRUE(writer.End());
+  names = Names(dir.path());
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(IsPdf(dir.path(), names[0])) << names[0];
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], dir.File(names[0]) + ": 2 pages");
+  EXPECT_TRUE(notes.empty());
+
+  // 49 bytes against a limit of 40: the first 40 are drawn (up to the space), the rest is read and left out.
+  writer.Feed(std::string(30, 'a') + "\f", 1798959646);
+  writer.Feed("bcdefgh\f ijklmnop\f", 1798959646);
+  ASSERT_TRUE(writer.End());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("-2.pdf: 2 pages"), std::string::npos) << lines[1];
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("the job is longer than 40 bytes, the most a print job may be: its first 40 bytes is "
+                          "drawn, the other 9 bytes are not"),
+            std::string::npos)
+      << notes[0];
+  EXPECT_EQ(Names(dir.path()).size(), 2u);
+}
+
+TEST(Jobs, AJobFarLongerThanMemoryWouldHoldStreams) {
+  testing_support::TempDir dir;
+  ASSERT_EQ(mkdir(dir.File("out").c_str(), 0700), 0);
+  Printer printer(dir.path(), {"--jobs", "out", "--idle", "0.3"}, true);
+  ASSERT_TRUE(printer.WaitFor("SIGINT or SIGTERM ends")) << printer.seen;
+  // One page, struck once, and then hundreds of megabytes of carriage returns: nothing to keep.
+  size_t megabytes = kSanitized ? 32 : 384;
+  printer.Send("x");
+  std::string returns(1 << 20, '\r');
+  for (size_t i = 0; i < megabytes; ++i) printer.Send(returns);
+  ASSERT_TRUE(printer.WaitFor("-1.pdf: 1 page")) << printer.seen;
+  long peak = printer.PeakKilobytes();
+  printer.Signal(SIGTERM);
+  EXPECT_EQ(printer.Exit(), 0) << printer.seen;
+  if (!kSanitized) {
+    EXPECT_LT(peak, 96 * 1024) << "a job of " << megabytes << " MiB";
+  }
+}
+
+TEST(Jobs, AWriterIsNotHeldUpWhileTheJobBeforeItIsDrawn) {
+  testing_support::TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("lp").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(dir.File("out").c_str(), 0700), 0);
+  Printer printer(dir.path(), {"--jobs", "out", "--idle", "0.3", "--png", "--dpi", "150", "lp"});
+  ASSERT_TRUE(printer.WaitFor("SIGINT or SIGTERM ends")) << printer.seen;
+  // Pages of dense 240 dpi bit images, some 3 s to draw in all: drawn while they are sent.
+  std::string band = E("*", {3, 1920 % 256, 1920 / 256}) + std::string(1920, '\xff') + "\r" + E("J", {24});
+  std::string page = Times(90, band) + "\f";
+  WriteAsOneWriter(dir.File("lp"), Times(30, page));
+  // The next job, more than a pipe holds, once the first one's gap is over: its writer gets through at
+  // once, not after the first job's drawing.
+  std::this_thread::sleep_for(std::chrono::milliseconds(kSanitized ? 1500 : 600));
+  auto start = std::chrono::steady_clock::now();
+  WriteAsOneWriter(dir.File("lp"), "y" + std::string(1 << 20, '\r'));
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, kSanitized ? 6.0 : 1.0);
+  // The time a page takes to draw is no idle gap: the pages make one job.
+  ASSERT_TRUE(printer.WaitFor("-1-%d.png: 30 pages")) << printer.seen;
+  ASSERT_TRUE(printer.WaitFor("-2-%d.png: 1 page")) << printer.seen;
+  printer.Signal(SIGTERM);
+  EXPECT_EQ(printer.Exit(), 0) << printer.seen;
+}
+
 TEST(Jobs, TheSplitterEndsAJobAfterTheIdleGap) {
   preview::JobSplitter s(0.5);
   EXPECT_FALSE(s.Pending());
@@ -274,7 +372,7 @@ TEST(Jobs, TheSplitterEndsAJobAfterTheIdleGap) {
   EXPECT_TRUE(s.Due(10.9));
   EXPECT_EQ(s.MillisUntilDue(11.5), 1);
   std::time_t started = 0;
-  EXPECT_EQ(s.Take(started), "abc");
+  EXPECT_EQ(s.Take(started), 3u);  // "abc"
   EXPECT_EQ(started, 1000);  // the time of the job's first byte
   EXPECT_FALSE(s.Pending());
 
