@@ -316,6 +316,23 @@ TEST(Jobs, AJobIsDrawnAsItComesAndAJobPastTheLimitIsCut) {
   EXPECT_EQ(Names(dir.path()).size(), 2u);
 }
 
+TEST(Jobs, AHangupWhileAJobIsWrittenTakesItsTemporaryWithIt) {
+  testing_support::TempDir dir;
+  ASSERT_EQ(mkdir(dir.File("out").c_str(), 0700), 0);
+  Printer printer(dir.path(), {"--jobs", "out", "--idle", "60"}, true);
+  ASSERT_TRUE(printer.WaitFor("SIGINT or SIGTERM ends")) << printer.seen;
+  printer.Send("one\ftwo\f");
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Names(dir.File("out")).empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::vector<std::string> names = Names(dir.File("out"));
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].substr(0, 1), ".") << names[0];  // the job's PDF, still growing
+  printer.Signal(SIGHUP);
+  EXPECT_EQ(printer.Exit(), -1) << printer.seen;  // ended by the signal
+  EXPECT_TRUE(Names(dir.File("out")).empty());
+}
+
 TEST(Jobs, AJobFarLongerThanMemoryWouldHoldStreams) {
   testing_support::TempDir dir;
   ASSERT_EQ(mkdir(dir.File("out").c_str(), 0700), 0);
