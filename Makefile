@@ -3,7 +3,7 @@ BUILD      := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
-PACKAGES   := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev tmux libcairo2-dev fonts-dejavu-core poppler-utils clang libclang-rt-14-dev groff-base dpkg-dev libvterm-dev libxxhash-dev libncurses-dev screen
+PACKAGES   := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev tmux libcairo2-dev fonts-dejavu-core poppler-utils clang libclang-rt-14-dev groff-base dpkg-dev libvterm-dev libxxhash-dev libncurses-dev screen ghostscript cups cups-ppdc
 EXAMPLE    := $(CURDIR)/examples/epson9/
 EXAMPLE3   := $(CURDIR)/examples/v3/
 
