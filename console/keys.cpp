@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "console/cp437.h"
+#include "console/utf8_text.h"
 
 namespace console {
 namespace {
@@ -298,37 +299,14 @@ size_t DecodeEscape(std::string_view buf, bool final, const DecoderOptions& opti
 }
 
 size_t DecodeUtf8(std::string_view buf, bool final, std::vector<Key>& out) {
-  const uint8_t b0 = At(buf, 0);
-  size_t need;
-  uint8_t lo = 0x80, hi = 0xBF;  // the range of the second byte; it excludes overlong forms and surrogates
-  char32_t cp;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 1;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 2;
-    cp = b0 & 0x0F;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 3;
-    cp = b0 & 0x07;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return 1;  // a continuation byte or one that never occurs in UTF-8: dropped
-  }
-  for (size_t i = 1; i <= need; ++i) {
-    if (i == buf.size()) return final ? buf.size() : 0;
-    const uint8_t c = At(buf, i);
-    if (c < (i == 1 ? lo : 0x80) || c > (i == 1 ? hi : 0xBF)) return i;  // broken: dropped
-    cp = (cp << 6) | (c & 0x3F);
-  }
+  const Utf8Char c = DecodeUtf8Char(buf);
+  if (c.status == Utf8Char::kCutShort) return final ? buf.size() : 0;  // the rest may come with the next read
+  if (c.status == Utf8Char::kBroken) return c.length;                   // dropped
   // A character without a CP437 byte, or whose byte is a control code, is the key that says so: a glyph never
   // turns into a control key, and nothing typed vanishes without a sign.
-  const int byte = UnicodeToCp437(cp);
+  const int byte = UnicodeToCp437(c.cp);
   out.push_back(byte >= 0x20 && byte != 0x7F ? Char(static_cast<uint8_t>(byte)) : kUnplacedChar);
-  return need + 1;
+  return c.length;
 }
 
 [[gnu::hot]] size_t DecodeFront(std::string_view buf, bool final, const DecoderOptions& options, std::vector<Key>& out) {

@@ -11,40 +11,6 @@ namespace {
 
 uint8_t At(std::string_view s, size_t i) { return static_cast<uint8_t>(s[i]); }
 
-// The character that begins at `at` (a byte of 0x80 or more): its length, 2 to 4, with `cp`; 0 for a fault, with
-// `cutShort` set when the only fault is that the input ends inside the sequence.
-size_t DecodeAt(std::string_view s, size_t at, char32_t& cp, bool& cutShort) {
-  const uint8_t b0 = At(s, at);
-  size_t length;
-  uint8_t lo = 0x80, hi = 0xBF;  // the range of the second byte; it excludes overlong forms and surrogates
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    cp = b0 & 0x0F;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    cp = b0 & 0x07;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return 0;  // a continuation byte, or a byte that never occurs in UTF-8
-  }
-  for (size_t i = 1; i < length; ++i) {
-    if (at + i == s.size()) {
-      cutShort = true;
-      return 0;
-    }
-    const uint8_t c = At(s, at + i);
-    if (c < (i == 1 ? lo : 0x80) || c > (i == 1 ? hi : 0xBF)) return 0;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  return length;
-}
-
 // The UTF-8 of the characters that bytes 128-255 stand for.
 struct Encoded {
   char bytes[4];
@@ -66,6 +32,36 @@ const std::array<Encoded, 128>& UpperHalfUtf8() {
 
 }  // namespace
 
+Utf8Char DecodeUtf8Char(std::string_view s) {
+  const uint8_t b0 = At(s, 0);
+  size_t length;
+  uint8_t lo = 0x80, hi = 0xBF;  // the range of the second byte; it excludes overlong forms and surrogates
+  char32_t cp;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3;
+    cp = b0 & 0x0F;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4;
+    cp = b0 & 0x07;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return {Utf8Char::kBroken, 1, 0};  // a continuation byte, or a byte that never occurs in UTF-8
+  }
+  for (size_t i = 1; i < length; ++i) {
+    if (i == s.size()) return {Utf8Char::kCutShort, i, 0};
+    const uint8_t c = At(s, i);
+    if (c < (i == 1 ? lo : 0x80) || c > (i == 1 ? hi : 0xBF)) return {Utf8Char::kBroken, i, 0};
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  return {Utf8Char::kWhole, length, cp};
+}
+
 Utf8Reading ReadUtf8(std::string_view utf8, std::string* out, bool brokenOff) {
   Utf8Reading r;
   bool taking = out != nullptr;  // and every character so far had its byte
@@ -78,11 +74,9 @@ Utf8Reading ReadUtf8(std::string_view utf8, std::string* out, bool brokenOff) {
     if (taking) out->append(utf8.substr(i, ascii - i));
     i = ascii;
     if (i == n) break;
-    char32_t cp = 0;
-    bool cutShort = false;
-    const size_t length = DecodeAt(utf8, i, cp, cutShort);
-    if (length == 0) {
-      if (cutShort && brokenOff) break;
+    const Utf8Char c = DecodeUtf8Char(utf8.substr(i));
+    if (c.status != Utf8Char::kWhole) {
+      if (c.status == Utf8Char::kCutShort && brokenOff) break;
       r.wellFormed = false;
       r.unplacedAt = std::string_view::npos;
       r.unplaced = 0;
@@ -90,16 +84,16 @@ Utf8Reading ReadUtf8(std::string_view utf8, std::string* out, bool brokenOff) {
     }
     r.multiByte = true;
     if (placed) {
-      const int byte = TextToCp437(cp);
+      const int byte = TextToCp437(c.cp);
       if (byte < 0) {
         r.unplacedAt = i;
-        r.unplaced = cp;
+        r.unplaced = c.cp;
         placed = taking = false;
       } else if (taking) {
         out->push_back(static_cast<char>(byte));
       }
     }
-    i += length;
+    i += c.length;
   }
   return r;
 }
@@ -126,13 +120,11 @@ std::string ShownAsCp437(std::string_view text) {
       shown.push_back(text[i++]);
       continue;
     }
-    char32_t cp = 0;
-    bool cutShort = false;
-    const size_t length = DecodeAt(text, i, cp, cutShort);
-    if (length == 0) return std::string(text);  // not UTF-8: its bytes as they are
-    const int byte = UnicodeToCp437(cp);
+    const Utf8Char c = DecodeUtf8Char(text.substr(i));
+    if (c.status != Utf8Char::kWhole) return std::string(text);  // not UTF-8: its bytes as they are
+    const int byte = UnicodeToCp437(c.cp);
     shown.push_back(byte < 0 ? '?' : static_cast<char>(byte));
-    i += length;
+    i += c.length;
   }
   return shown;
 }

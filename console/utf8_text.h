@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,19 @@ namespace console {
 
 // The UTF-8 byte order mark, U+FEFF.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// One UTF-8 character at the start of a text whose first byte is 0x80 or more.
+struct Utf8Char {
+  enum Status : uint8_t {
+    kWhole,     // its `length` bytes make `cp`
+    kCutShort,  // the text ends after `length` bytes that begin it well
+    kBroken,    // its first `length` bytes (at least 1) are no character: a stray, missing or wrong byte
+  };
+  Status status;
+  size_t length;
+  char32_t cp;
+};
+Utf8Char DecodeUtf8Char(std::string_view s);
 
 struct Utf8Reading {
   // The whole input is UTF-8: no stray or missing continuation byte, no overlong form, surrogate or code point

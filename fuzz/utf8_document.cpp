@@ -12,20 +12,8 @@
 
 namespace {
 
-class StringSink final : public console::ByteSink {
- public:
-  explicit StringSink(std::string& out) : out_(out) {}
-  void Put(std::string_view bytes) override { out_.append(bytes); }
-
- private:
-  std::string& out_;
-};
-
 std::string Written(const tarvex::DocumentFile& file) {
-  std::string bytes;
-  StringSink out(bytes);
-  tarvex::PutDocumentLines(out, tarvex::LineRange(file.lines), false, file.form);
-  return bytes;
+  return tarvex::DocumentBytes(tarvex::LineRange(file.lines), false, file.form);
 }
 
 }  // namespace

@@ -24,16 +24,6 @@ constexpr int kLastNumber = 999;
 // Where the recovery file goes last when $TMPDIR is not set.
 constexpr std::string_view kSystemTemporaryDirectory = "/tmp";
 
-// Takes the bytes into a string.
-class StringSink final : public console::ByteSink {
- public:
-  explicit StringSink(std::string& out) : out_(out) {}
-  void Put(std::string_view bytes) override { out_.append(bytes); }
-
- private:
-  std::string& out_;
-};
-
 // `file` in the directory `dir`.
 std::string InDirectory(const std::string& dir, const std::string& file) {
   return dir + (dir.back() == '/' ? "" : "/") + file;
@@ -55,12 +45,7 @@ std::string Absolute(const std::string& name) {
 
 }  // namespace
 
-std::string RecoveryBytes(const Program& p) {
-  std::string bytes;
-  StringSink out(bytes);
-  PutDocumentLines(out, LinesThatCount(p), false, p.session.form);
-  return bytes;
-}
+std::string RecoveryBytes(const Program& p) { return DocumentBytes(LinesThatCount(p), false, p.session.form); }
 
 std::string RecoveryName(std::string_view base, int attempt) {
   std::string name = std::string(base) + std::string(kRecoverySuffix);

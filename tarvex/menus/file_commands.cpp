@@ -237,6 +237,22 @@ void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plain
   }
 }
 
+std::string DocumentBytes(const LineRange& lines, bool plainText, const FileForm& form) {
+  // Takes the bytes into a string.
+  class StringSink final : public console::ByteSink {
+   public:
+    explicit StringSink(std::string& out) : out_(out) {}
+    void Put(std::string_view bytes) override { out_.append(bytes); }
+
+   private:
+    std::string& out_;
+  };
+  std::string bytes;
+  StringSink out(bytes);
+  PutDocumentLines(out, lines, plainText, form);
+  return bytes;
+}
+
 bool LoadText(Program& p, const std::string& name) {
   // The file is read and its characters taken in before anything changes: a UTF-8 file that cannot be taken in
   // whole is not loaded at all.

@@ -59,6 +59,8 @@ DocumentFile ReadDocumentFile(std::string bytes, Charset charset);
 // UTF-8 with the line ends and byte order mark it was read with; else the bytes and CR LF); with `plainText`
 // each line's visible text.
 void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plainText, const FileForm& form);
+// The same, as a string.
+std::string DocumentBytes(const LineRange& lines, bool plainText, const FileForm& form);
 
 // Replaces the document with the file's lines ("Error trying to load file " on a failure; the lines read
 // before it stay) and repaints the window; the file's form (file_form.h) becomes the document's. A UTF-8 file

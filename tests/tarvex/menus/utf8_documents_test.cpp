@@ -86,12 +86,6 @@ TEST_F(Utf8Documents, FilesRoundTripExactly) {
   }
 }
 
-class StringSink final : public console::ByteSink {
- public:
-  void Put(std::string_view bytes) override { text += bytes; }
-  std::string text;
-};
-
 // Where the bytes cannot come back as they were, the lines still do.
 TEST(Utf8Writing, LinesComeBackWhereTheBytesCannot) {
   const tarvex::FileForm lf = tarvex::NewDocumentForm(tarvex::Charset::Utf8);
@@ -110,17 +104,14 @@ TEST(Utf8Writing, LinesComeBackWhereTheBytesCannot) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    StringSink out;
-    tarvex::PutDocumentLines(out, tarvex::LineRange(c.lines), false, c.form);
-    EXPECT_EQ(out.text, c.written);
-    EXPECT_EQ(tarvex::ReadDocumentFile(out.text, tarvex::Charset::Utf8).lines, c.lines);
+    const std::string written = tarvex::DocumentBytes(tarvex::LineRange(c.lines), false, c.form);
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(tarvex::ReadDocumentFile(written, tarvex::Charset::Utf8).lines, c.lines);
   }
   // Mixed line ends: the first one for all.
   const tarvex::DocumentFile mixed = tarvex::ReadDocumentFile("\xC3\xA9\nb\r\nc\r", tarvex::Charset::Auto);
   EXPECT_TRUE(mixed.mixedEnds);
-  StringSink out;
-  tarvex::PutDocumentLines(out, tarvex::LineRange(mixed.lines), false, mixed.form);
-  EXPECT_EQ(out.text, "\xC3\xA9\nb\nc\n");
+  EXPECT_EQ(tarvex::DocumentBytes(tarvex::LineRange(mixed.lines), false, mixed.form), "\xC3\xA9\nb\nc\n");
 }
 
 // What is typed goes out in UTF-8; ASCII Save writes the visible text in the same form; recovery as Save would.
