@@ -232,6 +232,13 @@ void DropOldest(UndoHistory::State& s) {
   }
 }
 
+// An undo or redo swaps the text a step holds: its size is counted again, in the step and in the history.
+void Recount(UndoHistory::State& s, UndoStepRecord& step) {
+  s.bytes -= step.bytes;
+  step.bytes = CountBytes(step);
+  s.bytes += step.bytes;
+}
+
 }  // namespace
 
 void EndStep(Document& doc, const Cursor& cursor) {
@@ -293,9 +300,7 @@ bool UndoStep(Document& doc, Cursor& cursor) {
   doc.lineCount = step.lineCountBefore;
   doc.capacity = step.capacityBefore;
   PlaceCursor(cursor, step.before);
-  s.bytes -= step.bytes;
-  step.bytes = CountBytes(step);
-  s.bytes += step.bytes;
+  Recount(s, step);
   s.undone.push_back(std::move(step));
   return true;
 }
@@ -310,9 +315,7 @@ bool RedoStep(Document& doc, Cursor& cursor) {
   doc.lineCount = step.lineCountAfter;
   doc.capacity = step.capacityAfter;
   PlaceCursor(cursor, step.after);
-  s.bytes -= step.bytes;
-  step.bytes = CountBytes(step);
-  s.bytes += step.bytes;
+  Recount(s, step);
   s.done.push_back(std::move(step));
   return true;
 }

@@ -17,20 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::InChild;
+using testing_support::DeadPid;
 using testing_support::IsRoot;
 using testing_support::kNobody;
 using testing_support::TempDir;
 
 constexpr std::string_view kSuffix = ".lk";
-
-// The pid of a process that has ended (and been waited for): no process runs under it now.
-pid_t DeadPid() {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(0);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return pid;
-}
 
 LockOwner Owner(std::string user, std::string host, pid_t pid) {
   return LockOwner{std::move(user), std::move(host), pid};

@@ -25,4 +25,12 @@ int InChild(bool unprivileged, const std::function<int()>& fn) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 
+pid_t DeadPid() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return pid;
+}
+
 }  // namespace testing_support

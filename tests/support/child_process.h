@@ -16,4 +16,7 @@ bool IsRoot();
 // abnormal end, 254 when the identity could not be dropped. `unprivileged`: as kNobody when running as root.
 int InChild(bool unprivileged, const std::function<int()>& fn);
 
+// The pid of a process that has ended (and been waited for): no process runs under it now.
+pid_t DeadPid();
+
 }  // namespace testing_support

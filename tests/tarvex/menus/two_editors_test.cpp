@@ -23,6 +23,7 @@ namespace tarvex_test {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::DeadPid;
 
 constexpr std::string_view kChanged = "File on disk has changed. Overwrite? Y/N";
 constexpr std::string_view kLetter = "Dear Sir,\r\n";
@@ -41,14 +42,6 @@ std::set<std::string> Hidden(const std::string& dir) {
     if (name.starts_with(".")) names.insert(name);
   }
   return names;
-}
-
-pid_t DeadPid() {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(0);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return pid;
 }
 
 // Two programs that have loaded LETTER.TXT, each with a change: "Dear Sir, A" and "Dear Sir, B".
