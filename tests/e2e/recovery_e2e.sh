@@ -9,6 +9,7 @@ binary=$(realpath "$1")
 work=$(mktemp -d)
 socket="tarvex-recovery-$$"
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/document_lib.sh"
 
 mkdir -p "$work/home"
 printf 'LEFMG= 1\r\nRITMG= 78\r\nFSIZE= 32767\r\n' > "$work/VARN.CFG"
@@ -20,33 +21,6 @@ sleep \${SHELL_SLEEP:-1}
 touch "\$PWD/shell-done"
 SH
 chmod +x "$work/shell.sh"
-
-# start DIR [ARGS...]: tarvex in DIR with the terminal modes recorded before and after; its standard error goes
-# to DIR/err unless ERR_ON_PANE is set; EXTRA_ENV holds more variables (NAME=value ...). Waits for the working
-# screen.
-start() {
-  local dir=$1
-  shift
-  mkdir -p "$dir"
-  rm -f "$dir/stty-before" "$dir/stty-after" "$dir/exit-status" "$dir/err"
-  local redirect="2> err"
-  [ -n "${ERR_ON_PANE:-}" ] && redirect=""
-  tm kill-session -t e2e 2>/dev/null
-  tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
-    "cd '$dir' && stty -a > stty-before; HOME='$work/home' TERM=xterm-256color VARN='$work/' VARN_LPT1='$work/LPT1.PRN' COMSPEC='$work/shell.sh' ${EXTRA_ENV:-} '$binary' $* $redirect; echo \$? > exit-status; stty -a > stty-after.part; mv stty-after.part stty-after; sleep 30"
-  wait_for "Press any key to continue" || return 1
-  tm send-keys -t e2e Space
-  wait_for "[ESC] for Menu"
-}
-
-# Waits up to $2 tenths of a second for a file.
-wait_file() {
-  for _ in $(seq 1 "${2:-50}"); do
-    [ -e "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # After the program ended with the pane still open: status, terminal modes and screen.
 check_ended() {
@@ -162,7 +136,6 @@ check_recovery "SIGTERM in the shell" "$shell/TARVEX.SAV" <(printf 'in the shell
 # signal comes while the first is acted on.
 pairs="$work/pairs"
 mkdir -p "$pairs"
-filler() { awk -v n="$1" 'BEGIN { pad = sprintf("%468s", ""); gsub(/ /, "x", pad); for (i = 1; i <= n; i++) printf "line %06d %s\r\n", i, pad }'; }
 { printf '\r\n'; filler 8000; } > "$pairs/PAIRS.TXT"
 for pair in "TERM HUP 0" "HUP TERM 0" "INT HUP 0" "TERM TERM 0.001"; do
   read -r first second gap <<<"$pair"

@@ -8,44 +8,18 @@ binary=$(realpath "$1")
 work=$(mktemp -d)
 socket="tarvex-signals-$$"
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/document_lib.sh"
 # A tmux server stopped by a test is continued before it is ended.
 server_stopped=""
 trap '[ -n "$server_stopped" ] && kill -CONT "$server_stopped"; tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 printf 'LEFMG= 1\r\nRITMG= 78\r\nFSIZE= 32767\r\n' > "$work/VARN.CFG"
 # 32,000 lines of 480 characters: 15,424,000 bytes, near the largest document.
-filler() { awk -v n="$1" 'BEGIN { pad = sprintf("%468s", ""); gsub(/ /, "x", pad); for (i = 1; i <= n; i++) printf "line %06d %s\r\n", i, pad }'; }
 filler 32000 > "$work/BIG.TXT"
 # What the document holds once X is typed over its first character, and once X is put in front of it (every
 # byte after it moves, so that no piece of the old file can pass for the new one).
 { printf 'X'; tail -c +2 "$work/BIG.TXT"; } > "$work/BIG-X.TXT"
 { printf 'X'; cat "$work/BIG.TXT"; } > "$work/X-BIG.TXT"
-
-# start DIR [ARGS...]: tarvex in DIR with the terminal modes recorded before and after; its standard error goes
-# to DIR/err unless ERR_ON_PANE is set. Waits for the working screen.
-start() {
-  local dir=$1
-  shift
-  mkdir -p "$dir"
-  rm -f "$dir/stty-before" "$dir/stty-after" "$dir/exit-status" "$dir/err"
-  local redirect="2> err"
-  [ -n "${ERR_ON_PANE:-}" ] && redirect=""
-  tm kill-session -t e2e 2>/dev/null
-  tm -f /dev/null new-session -d -s e2e -x 80 -y 25 \
-    "cd '$dir' && stty -a > stty-before; HOME='$work/home' TERM=xterm-256color VARN='$work/' '$binary' $* $redirect; echo \$? > exit-status; stty -a > stty-after.part; mv stty-after.part stty-after; sleep 60"
-  wait_for "Press any key to continue" || return 1
-  tm send-keys -t e2e Space
-  wait_for "[ESC] for Menu"
-}
-
-# Waits up to $2 tenths of a second for a file.
-wait_file() {
-  for _ in $(seq 1 "$2"); do
-    [ -e "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # No temporary file of a save or a recovery file is left in DIR.
 expect_no_temporary() {
