@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "console/platform/terminal.h"
+#include "console/pure/screen.h"
 #include "tarvex/screen/screen_layout.h"
 #include "tests/tarvex/harness.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.h"
+#include "console/pure/keys.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

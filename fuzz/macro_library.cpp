@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/failure.h"
+#include "console/pure/failure.h"
 #include "fuzz/fuzz_support.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/core/macros.h"

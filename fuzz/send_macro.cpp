@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "console/failure.h"
+#include "console/pure/failure.h"
 #include "fuzz/fuzz_support.h"
 #include "tarvex/core/macros.h"
 

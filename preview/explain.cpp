@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/cp437.h"
+#include "console/pure/cp437.h"
 
 namespace preview {
 namespace {

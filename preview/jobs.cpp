@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/visible_bytes.h"
+#include "console/pure/visible_bytes.h"
 #include "preview/byte_source.h"
 #include "preview/output_files.h"
 #include "preview/page_output.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/visible_bytes.h"
+#include "console/pure/visible_bytes.h"
 #include "preview/cli.h"
 #include "preview/explain.h"
 #include "preview/input.h"

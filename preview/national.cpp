@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "console/pure/cp437.h"
 #include "preview/page_model.h"
-#include "console/cp437.h"
 
 namespace preview {
 namespace {

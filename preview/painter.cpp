@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/cp437.h"
+#include "console/pure/cp437.h"
 #include "preview/render.h"
 
 namespace preview {

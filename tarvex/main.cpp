@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/environment.h"
-#include "console/failure.h"
-#include "console/printer.h"
-#include "console/program_start.h"
-#include "console/setup_dirs.h"
-#include "console/terminal.h"
+#include "console/platform/environment.h"
+#include "console/platform/printer.h"
+#include "console/platform/program_start.h"
+#include "console/platform/setup_dirs.h"
+#include "console/platform/terminal.h"
+#include "console/pure/failure.h"
 #include "setup_paths.h"
 #include "tarvex/core/program.h"
 #include "tarvex/frame/recovery.h"

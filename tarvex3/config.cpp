@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "console/failure.h"
-#include "console/files.h"
+#include "console/platform/files.h"
+#include "console/pure/failure.h"
 
 namespace tarvex3 {
 

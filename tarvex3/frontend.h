@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console.h"
-#include "console/environment.h"
-#include "console/windows.h"
+#include "console/platform/environment.h"
+#include "console/pure/console.h"
+#include "console/pure/windows.h"
 #include "tarvex3/keyboard.h"
 #include "tarvex3/menu_tree.h"
 #include "tarvex3/settings.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "console/console.h"
+#include "console/pure/console.h"
 
 namespace tarvex3 {
 

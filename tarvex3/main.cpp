@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/environment.h"
-#include "console/failure.h"
-#include "console/program_start.h"
-#include "console/setup_dirs.h"
-#include "console/terminal.h"
-#include "console/windows.h"
+#include "console/platform/environment.h"
+#include "console/platform/program_start.h"
+#include "console/platform/setup_dirs.h"
+#include "console/platform/terminal.h"
+#include "console/pure/failure.h"
+#include "console/pure/windows.h"
 #include "setup_paths.h"
 #include "tarvex3/frontend.h"
 #include "tarvex3/main_screen.h"

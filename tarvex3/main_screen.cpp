@@ -1,6 +1,6 @@
 #include "tarvex3/main_screen.h"
 
-#include "console/utf8_text.h"
+#include "console/pure/utf8_text.h"
 
 #include "tarvex3/keyboard.h"
 #include "tarvex3/menu_command.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/keys.h"
+#include "console/pure/keys.h"
 #include "tarvex3/screen_windows.h"
 
 namespace tarvex3 {

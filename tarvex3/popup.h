@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/windows.h"
+#include "console/pure/console.h"
+#include "console/pure/windows.h"
 #include "tarvex3/keyboard.h"
 #include "tarvex3/settings.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/windows.h"
+#include "console/pure/windows.h"
 #include "tarvex3/frontend.h"
 
 namespace tarvex3 {

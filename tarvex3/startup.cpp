@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/setup_dirs.h"
+#include "console/platform/setup_dirs.h"
 #include "setup_paths.h"
 #include "tarvex3/config.h"
 #include "tarvex3/menu_command.h"

@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "console/failure.h"
-#include "console/files.h"
+#include "console/platform/files.h"
+#include "console/pure/failure.h"
 #include "tarvex/core/text_lines.h"
 
 namespace tarvex {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/utf8_text.h"
+#include "console/pure/utf8_text.h"
 
 namespace tarvex {
 

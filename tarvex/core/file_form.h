@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/environment.h"
+#include "console/platform/environment.h"
 
 namespace tarvex {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "console/failure.h"
+#include "console/pure/failure.h"
 
 namespace tarvex {
 

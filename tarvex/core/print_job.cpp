@@ -1,6 +1,6 @@
 #include "tarvex/core/print_job.h"
 
-#include "console/failure.h"
+#include "console/pure/failure.h"
 #include "tarvex/core/macros.h"
 
 namespace tarvex {

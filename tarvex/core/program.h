@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/edit_lock.h"
-#include "console/environment.h"
-#include "console/files.h"
-#include "console/printer.h"
+#include "console/platform/edit_lock.h"
+#include "console/platform/environment.h"
+#include "console/platform/files.h"
+#include "console/platform/printer.h"
+#include "console/pure/console.h"
 #include "tarvex/core/block_state.h"
 #include "tarvex/core/document.h"
 #include "tarvex/core/file_form.h"

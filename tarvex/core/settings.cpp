@@ -1,6 +1,6 @@
 #include "tarvex/core/settings.h"
 
-#include "console/screen.h"
+#include "console/pure/screen.h"
 
 namespace tarvex {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "console/setup_dirs.h"
+#include "console/platform/setup_dirs.h"
 #include "setup_paths.h"
 #include "tarvex/core/config.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/environment.h"
+#include "console/platform/environment.h"
 #include "tarvex/core/program.h"
 
 namespace tarvex {

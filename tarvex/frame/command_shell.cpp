@@ -1,7 +1,7 @@
 #include "tarvex/frame/command_shell.h"
 
-#include "console/failure.h"
-#include "console/shell.h"
+#include "console/platform/shell.h"
+#include "console/pure/failure.h"
 #include "tarvex/screen/display.h"
 #include "tarvex/screen/screen_layout.h"
 

@@ -2,9 +2,10 @@
 
 #include <array>
 
-#include "console/keys.h"
+#include "console/pure/keys.h"
 #include "tarvex/core/undo.h"
 #include "tarvex/editing/blocks.h"
+#include "tarvex/editing/char_picker.h"
 #include "tarvex/editing/cursor_moves.h"
 #include "tarvex/editing/insert_mode.h"
 #include "tarvex/editing/reform.h"
@@ -13,7 +14,6 @@
 #include "tarvex/editing/undo_keys.h"
 #include "tarvex/frame/command_shell.h"
 #include "tarvex/menus/menu_tree.h"
-#include "tarvex/printer/char_picker.h"
 #include "tarvex/screen/keyboard.h"
 
 namespace tarvex {

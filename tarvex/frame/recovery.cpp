@@ -7,8 +7,8 @@
 #include <climits>
 #include <cstring>
 
-#include "console/files.h"
-#include "console/visible_bytes.h"
+#include "console/platform/files.h"
+#include "console/pure/visible_bytes.h"
 #include "tarvex/core/changes.h"
 #include "tarvex/menus/file_commands.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/failure.h"
+#include "console/pure/failure.h"
 #include "tarvex/core/config.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/core/messages.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/files.h"
+#include "console/platform/files.h"
 #include "tarvex/core/fingerprint.h"
 #include "tarvex/core/program.h"
 

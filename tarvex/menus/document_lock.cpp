@@ -1,7 +1,7 @@
 #include "tarvex/menus/document_lock.h"
 
 
-#include "console/edit_lock.h"
+#include "console/platform/edit_lock.h"
 #include "tarvex/core/messages.h"
 #include "tarvex/screen/dialogs.h"
 

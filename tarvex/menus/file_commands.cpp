@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "console/failure.h"
-#include "console/files.h"
-#include "console/utf8_text.h"
+#include "console/platform/files.h"
+#include "console/pure/failure.h"
+#include "console/pure/utf8_text.h"
 #include "tarvex/core/changes.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/core/messages.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/files.h"
+#include "console/platform/files.h"
 #include "tarvex/core/file_form.h"
 #include "tarvex/core/program.h"
 

@@ -9,7 +9,7 @@
 #include "tarvex/printer/controls.h"
 #include "tarvex/printer/effects.h"
 #include "tarvex/printer/printing.h"
-#include "tarvex/printer/ruler_editor.h"
+#include "tarvex/editing/ruler_editor.h"
 #include "tarvex/screen/dialogs.h"
 #include "tarvex/screen/menu.h"
 #include "tarvex/screen/modes.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/failure.h"
-#include "console/files.h"
+#include "console/platform/files.h"
+#include "console/pure/failure.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/core/macros.h"
 #include "tarvex/core/messages.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "console/failure.h"
+#include "console/pure/failure.h"
 #include "tarvex/core/messages.h"
 #include "tarvex/core/rounding.h"
 #include "tarvex/screen/dialogs.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/keys.h"
+#include "console/pure/keys.h"
 #include "tarvex/core/rounding.h"
 #include "tarvex/screen/display.h"
 #include "tarvex/screen/keyboard.h"

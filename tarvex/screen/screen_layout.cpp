@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "console/screen.h"
+#include "console/pure/screen.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/screen/display.h"
 

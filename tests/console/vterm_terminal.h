@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/screen.h"
+#include "console/pure/cp437.h"
+#include "console/pure/screen.h"
 
 namespace vterm_check {
 

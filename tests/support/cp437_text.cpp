@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "console/cp437.h"
+#include "console/pure/cp437.h"
 
 namespace testing_support {
 

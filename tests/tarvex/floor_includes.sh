@@ -1,6 +1,7 @@
 #!/bin/bash
 # Every file of a tarvex floor includes only headers of its own floor and of the floors below it (the order of
-# tarvex/CMakeLists.txt). The link catches a call upward; this catches what a header alone would bring in.
+# tarvex/CMakeLists.txt); the pure console floor includes nothing of the platform floor, and the console layer
+# nothing of the programs. The link catches a call upward; this catches what a header alone would bring in.
 set -u
 root=${1:?usage: floor_includes.sh PROJECT_ROOT}
 floors=(core screen editing printer menus frame)
@@ -16,5 +17,11 @@ for ((i = 0; i < ${#floors[@]}; i++)); do
       esac
     done < <(sed -n 's|^#include "tarvex/\([a-z0-9_]*\)/.*|\1|p' "$f")
   done
+done
+for f in "$root"/console/pure/*.{h,cpp}; do
+  grep -q '^#include "console/platform/' "$f" && echo "${f#"$root"/}: includes the platform floor" && bad=1
+done
+for f in "$root"/console/*/*.{h,cpp}; do
+  grep -Eq '^#include "(tarvex|tarvex3|preview)/' "$f" && echo "${f#"$root"/}: includes a program" && bad=1
 done
 exit $bad

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/environment.h"
-#include "console/headless.h"
-#include "console/printer.h"
+#include "console/platform/environment.h"
+#include "console/platform/printer.h"
+#include "console/pure/headless.h"
 #include "tarvex/core/program.h"
 #include "tarvex/frame/startup.h"
 #include "tests/support/cp437_text.h"

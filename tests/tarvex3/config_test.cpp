@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/files.h"
+#include "console/platform/files.h"
 #include "tarvex3/settings.h"
 #include "tests/support/temp_dir.h"
 

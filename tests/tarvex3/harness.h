@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/environment.h"
-#include "console/headless.h"
-#include "console/windows.h"
+#include "console/platform/environment.h"
+#include "console/pure/headless.h"
+#include "console/pure/windows.h"
 #include "tarvex3/frontend.h"
 #include "tests/support/cp437_text.h"
 #include "tests/support/temp_dir.h"

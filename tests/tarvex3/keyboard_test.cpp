@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/headless.h"
+#include "console/pure/headless.h"
 #include "tarvex3/keyboard.h"
 
 namespace tarvex3_test {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "console/platform/terminal.h"
+#include "console/pure/cp437.h"
+#include "console/pure/screen.h"
 #include "tests/console/vterm_terminal.h"
 #include "tests/tarvex3/harness.h"
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/headless.h"
-#include "console/windows.h"
+#include "console/pure/headless.h"
+#include "console/pure/windows.h"
 #include "tarvex3/main_screen.h"
 #include "tarvex3/menu_command.h"
 #include "tests/tarvex3/harness.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/headless.h"
-#include "console/windows.h"
+#include "console/pure/headless.h"
+#include "console/pure/windows.h"
 #include "tarvex3/keyboard.h"
 #include "tarvex3/screen_windows.h"
 #include "tests/support/cp437_text.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/windows.h"
+#include "console/pure/windows.h"
 #include "tarvex3/main_screen.h"
 #include "tarvex3/screen_windows.h"
 #include "tests/tarvex3/harness.h"

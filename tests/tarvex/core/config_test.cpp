@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "console/failure.h"
+#include "console/pure/failure.h"
 #include "tarvex/core/config.h"
 #include "tests/tarvex/harness.h"
 

@@ -1,7 +1,7 @@
 // Macro texts to bytes, the START macro and the inserted code.
 #include <gtest/gtest.h>
 
-#include "console/failure.h"
+#include "console/pure/failure.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/core/macros.h"
 #include "tarvex/printer/effect_codes.h"

@@ -1,7 +1,7 @@
 // Typing, word wrap, Tab, Enter, the delete keys and Line mode output.
 #include <gtest/gtest.h>
 
-#include "console/failure.h"
+#include "console/pure/failure.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/screen/modes.h"
 #include "tarvex/screen/screen_layout.h"

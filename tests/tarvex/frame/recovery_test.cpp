@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "console/failure.h"
+#include "console/pure/failure.h"
 #include "tarvex/core/changes.h"
 #include "tarvex/menus/file_commands.h"
 #include "tests/support/child_process.h"

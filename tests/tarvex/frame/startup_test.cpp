@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "console/screen.h"
+#include "console/pure/screen.h"
 #include "tarvex/screen/modes.h"
 #include "tests/tarvex/harness.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "console/headless.h"
+#include "console/pure/headless.h"
 #include "tarvex/core/changes.h"
 #include "tarvex/screen/screen_layout.h"
 #include "tests/support/child_process.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/headless.h"
+#include "console/pure/headless.h"
 #include "tarvex/core/changes.h"
 #include "tests/tarvex/harness.h"
 

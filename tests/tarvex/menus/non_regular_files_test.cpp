@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "console/printer.h"
+#include "console/platform/printer.h"
 #include "tarvex/printer/effects.h"
 #include "tests/support/child_process.h"
 #include "tests/tarvex/harness.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/edit_lock.h"
+#include "console/platform/edit_lock.h"
 #include "tarvex/core/changes.h"
 #include "tarvex/menus/document_lock.h"
 #include "tests/support/child_process.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/headless.h"
+#include "console/pure/headless.h"
 #include "tarvex/core/file_form.h"
 #include "tarvex/frame/recovery.h"
 #include "tarvex/menus/file_commands.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/headless.h"
+#include "console/pure/headless.h"
 #include "tarvex/printer/controls.h"
 #include "tarvex/printer/effects.h"
 #include "tarvex/screen/screen_layout.h"

@@ -1,7 +1,7 @@
 // Effects from the Fonts menu and named macros from VARN.MAC.
 #include <gtest/gtest.h>
 
-#include "console/headless.h"
+#include "console/pure/headless.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/printer/effects.h"
 #include "tests/tarvex/harness.h"

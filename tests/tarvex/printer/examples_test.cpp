@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/failure.h"
+#include "console/pure/failure.h"
 #include "tarvex/core/macros.h"
 #include "tarvex/printer/effects.h"
 #include "tests/tarvex/harness.h"

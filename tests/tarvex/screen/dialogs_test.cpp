@@ -1,7 +1,7 @@
 // Boxes, the field editor and the entry boxes.
 #include <gtest/gtest.h>
 
-#include "console/headless.h"
+#include "console/pure/headless.h"
 #include "tarvex/screen/dialogs.h"
 #include "tarvex/screen/modes.h"
 #include "tests/tarvex/harness.h"

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/failure.h"
-#include "console/headless.h"
+#include "console/pure/failure.h"
+#include "console/pure/headless.h"
 #include "tarvex/screen/error_box.h"
 #include "tarvex/screen/screen_layout.h"
 #include "tests/tarvex/harness.h"

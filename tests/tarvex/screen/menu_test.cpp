@@ -5,7 +5,7 @@
 #include <cctype>
 #include <memory>
 
-#include "console/headless.h"
+#include "console/pure/headless.h"
 #include "tarvex/screen/menu.h"
 #include "tarvex/screen/modes.h"
 #include "tests/tarvex/harness.h"

@@ -1,7 +1,7 @@
 // The text window, the status line, horizontal scrolling and the renderer's cost of a keystroke.
 #include <gtest/gtest.h>
 
-#include "console/terminal.h"
+#include "console/platform/terminal.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/frame/startup.h"
 #include "tarvex/screen/display.h"
