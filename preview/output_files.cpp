@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "console/platform/write_all.h"
+
 namespace preview {
 namespace {
 
@@ -117,16 +119,8 @@ std::string TemporaryFile::Open(const std::string& name) {
 
 bool TemporaryFile::Write(std::string_view bytes) {
   if (fd_ < 0 || error_) return false;
-  for (size_t done = 0; done < bytes.size();) {
-    ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  error_ = console::WriteAll(fd_, bytes);
+  return error_ == 0;
 }
 
 std::string TemporaryFile::WriteError() const { return error_ ? Failure(error_) : std::string(); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/platform/files.h"
+#include "console/platform/write_all.h"
 
 namespace console {
 
@@ -56,19 +57,6 @@ std::string RealPath(const std::string& path) {
   std::string result = real;
   free(real);
   return result;
-}
-
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
 }
 
 // Writes `line` to the new file open on `fd` and notes which file it is in `held`. Returns 0 or an errno value.

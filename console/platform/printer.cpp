@@ -20,7 +20,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/platform/clock.h"
 #include "console/platform/spawn.h"
+#include "console/platform/write_all.h"
 #include "console/pure/failure.h"
 
 namespace console {
@@ -67,12 +69,6 @@ int FileOpenFailure(int err) {
 
 int FileWriteFailure(int err) { return err == EIO ? failure::kWriteError : FailureFromErrno(err); }
 
-int64_t NowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
 // Writes all of `bytes`, retrying short writes and EINTR. A non-blocking descriptor that cannot take more is
 // waited for; once `stallMs` pass without a single byte taken the write fails with ETIMEDOUT. Bytes taken are
 // never offered again. Returns 0 or the errno of the failed write.
@@ -80,7 +76,7 @@ int64_t NowMs() {
 // the wait goes on in short naps instead of a spin.
 // SIGPIPE is blocked for the duration; one raised by this write is taken off the pending set again, so a
 // reader that went away shows up as EPIPE and nothing else in the process notices.
-int WriteAll(int fd, std::string_view bytes, int stallMs) {
+int WriteUnlessStalled(int fd, std::string_view bytes, int stallMs) {
   sigset_t pipeSet;
   sigemptyset(&pipeSet);
   sigaddset(&pipeSet, SIGPIPE);
@@ -90,49 +86,34 @@ int WriteAll(int fd, std::string_view bytes, int stallMs) {
   sigpending(&pending);
   const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
 
-  int err = 0;
-  int64_t lastProgress = -1;  // read from the clock only once a write has to wait
+  // The stall time runs from the first wait after a byte was taken; the clock is read only once a write has
+  // to wait.
+  size_t leftAtLastWait = std::string_view::npos;
+  int64_t lastProgress = 0;
   bool readyButRefused = false;
   int64_t nap = 0;
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<size_t>(n));
-      lastProgress = -1;
+  const int err = WriteAll(fd, bytes, [&](size_t left) {
+    const int64_t now = NowMs();
+    if (left != leftAtLastWait) {
+      leftAtLastWait = left;
+      lastProgress = now;
       readyButRefused = false;
       nap = 0;
-      continue;
     }
-    if (n == 0) {
-      err = EIO;
-      break;
-    }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) {
-      err = errno;
-      break;
-    }
-    const int64_t now = NowMs();
-    if (lastProgress < 0) lastProgress = now;
-    const int64_t left = lastProgress + stallMs - now;
-    if (left <= 0) {
-      err = ETIMEDOUT;
-      break;
-    }
+    const int64_t waitMs = lastProgress + stallMs - now;
+    if (waitMs <= 0) return ETIMEDOUT;
     if (readyButRefused) {
-      nap = std::min({std::max<int64_t>(nap * 2, 1), int64_t{20}, left});
+      nap = std::min({std::max<int64_t>(nap * 2, 1), int64_t{20}, waitMs});
       const timespec pause{0, static_cast<long>(nap) * 1000000};
       nanosleep(&pause, nullptr);
     }
     pollfd ready{fd, POLLOUT, 0};
-    const int rc = poll(&ready, 1, static_cast<int>(left));
-    if (rc < 0 && errno != EINTR) {
-      err = errno;
-      break;
-    }
+    const int rc = poll(&ready, 1, static_cast<int>(waitMs));
+    if (rc < 0 && errno != EINTR) return errno;
     // Ready (or an error the next write reports): try again. Timed out: the next turn finds the time gone.
     readyButRefused = rc > 0;
-  }
+    return 0;
+  });
 
   if (err == EPIPE && !wasPending) {
     const timespec zero{0, 0};
@@ -280,7 +261,7 @@ void PrinterChannel::OpenTarget() {
 void PrinterChannel::Write(std::string_view bytes) {
   if (bytes.empty()) return;
   if (fd_ < 0) OpenTarget();
-  const int err = WriteAll(fd_, bytes, limits_.stallMs);
+  const int err = WriteUnlessStalled(fd_, bytes, limits_.stallMs);
   if (err == 0) return;
 
   // Start again from scratch on the next write: a printer switched on again, a new job for a command. A

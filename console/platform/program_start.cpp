@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 
+#include "console/platform/write_all.h"
 #include "console/pure/visible_bytes.h"
 
 namespace console {
@@ -38,13 +39,7 @@ void SayOnTheWayOut(std::string_view line) {
       return;
     }
   }
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
+  WriteAll(fd, text);
 }
 
 std::unique_ptr<TerminalConsole> OpenTerminalOrExplain(const Environment& env, std::string_view program) {

@@ -20,73 +20,41 @@
 #include <string_view>
 #include <vector>
 
+#include "console/platform/clock.h"
 #include "console/platform/shell.h"
+#include "console/platform/signals.h"
 #include "console/platform/terminfo.h"
+#include "console/platform/write_all.h"
 #include "console/pure/failure.h"
 
 namespace console {
 
 namespace {
 
-// What the signal handlers need: plain data, written before the handlers are installed.
+// What giving the terminal back needs, also from a signal handler or at the exit: plain data, written
+// before the handlers are installed.
 int g_ttyFd = -1;
 int g_ttyFlags = 0;  // the terminal's file status flags as opened (blocking)
 struct termios g_savedMode;
 struct termios g_rawMode;
 volatile sig_atomic_t g_active = 0;  // the terminal is in our modes and must be given back
-int g_signalPipe[2] = {-1, -1};
 char g_restore[64];
 size_t g_restoreLen = 0;
 bool g_atexitInstalled = false;
 
 constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?7l\x1b[?25l";  // alternate screen, no autowrap, no cursor
 
-// Signals whose default action ends the program and that come from outside: each is reported to the program
-// at its next key wait (Terminated), so that it can keep its work before it ends. SIGXFSZ is not among them:
-// a program ignores it so that a file that outgrows a limit fails its write instead.
-constexpr int kEndSignals[] = {SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
-                               SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE, SIGIO,   SIGSTKFLT, SIGPWR};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-constexpr int kNoticeSignals[] = {SIGWINCH, SIGCONT};
-// Job control: each gives the terminal back before the program stops, and it is taken again after.
-constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
-struct sigaction g_oldActions[NSIG];
-bool g_installed[NSIG];
-
-// The first ending signal since the terminal was opened (0: none). It stays set: the program is ending.
-volatile sig_atomic_t g_endSignal = 0;
-// Another ending signal came after the first (a hang-up after a hang-up aside): the sender insists. Nothing
-// is cut short for it but the wait for a command shell, which may never end by itself.
-volatile sig_atomic_t g_insisted = 0;
-
-int64_t NowMs() {
-  struct timespec ts {};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 }  // namespace
 
 void WriteWithin(int fd, std::string_view bytes, int ms) {
   const int64_t deadlineMs = NowMs() + ms;
-  const char* data = bytes.data();
-  const size_t size = bytes.size();
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = write(fd, data + done, size - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const int64_t left = deadlineMs - NowMs();
-      if (left <= 0) return;
-      struct pollfd p {fd, POLLOUT, 0};
-      poll(&p, 1, static_cast<int>(left));
-    } else {
-      return;
-    }
-  }
+  WriteAll(fd, bytes, [&](size_t) {
+    const int64_t left = deadlineMs - NowMs();
+    if (left <= 0) return ETIMEDOUT;
+    struct pollfd p {fd, POLLOUT, 0};
+    poll(&p, 1, static_cast<int>(left));
+    return 0;
+  });
 }
 
 namespace {
@@ -108,71 +76,6 @@ void RestoreTerminalNow() {
   tcsetattr(g_ttyFd, TCSANOW, &g_savedMode);
   fcntl(g_ttyFd, F_SETFL, g_ttyFlags);
   g_active = 0;
-}
-
-// The key wait is a blocking read of the terminal while no key is half decoded (a poll of the terminal and
-// the pipe otherwise). A handler makes the terminal non-blocking, so that a read that is waiting (restarted
-// after the handler) or about to wait returns at once, and notes the signal in the pipe; the key wait makes
-// the terminal blocking again before it reads the pipe, so that no signal is missed in between.
-void WakeKeyWait(char c) {
-  if (g_signalPipe[1] >= 0) {
-    ssize_t ignored = write(g_signalPipe[1], &c, 1);
-    (void)ignored;
-  }
-  if (g_ttyFd >= 0) fcntl(g_ttyFd, F_SETFL, g_ttyFlags | O_NONBLOCK);
-}
-
-// An ending signal is only noted, and the key wait woken: the program ends there, outside the handler, after
-// it has kept the document. Later ones change nothing of that (a save under way is never cut short); they
-// only mark that the sender insists. A hang-up after a hang-up does not: the terminal and the program
-// behind it (an emulator, sshd) often both send one.
-void OnEndSignal(int sig) {
-  const int saved = errno;
-  const int first = g_endSignal;
-  if (first == 0) {
-    g_endSignal = sig;
-  } else if (!(first == SIGHUP && sig == SIGHUP)) {
-    g_insisted = 1;
-  }
-  WakeKeyWait('E');
-  errno = saved;
-}
-
-// Installed with SA_RESETHAND | SA_NODEFER: the raise below takes the default action (a core dump) at once.
-void OnCrashSignal(int sig) {
-  RestoreTerminalNow();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-void OnNoticeSignal(int sig) {
-  const int saved = errno;
-  WakeKeyWait(sig == SIGWINCH ? 'W' : 'C');
-  errno = saved;
-}
-
-// A stop from outside (SIGTSTP sent by kill: Ctrl-Z is a key in raw mode), or one the terminal sends a job
-// that uses it from the background (SIGTTIN, SIGTTOU): give the terminal back, stop, and once continued
-// take it again and show the screen in full. A job that nobody could continue (an orphaned process group)
-// is not stopped by the system; it takes the terminal again at once.
-void OnStopSignal(int sig) {
-  const int saved = errno;
-  RestoreTerminalNow();
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  struct sigaction mine {};
-  sigaction(sig, &dfl, &mine);
-  // Raised while blocked and then unblocked: one stop, also when another of the same came meanwhile.
-  raise(sig);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here until SIGCONT
-  sigprocmask(SIG_BLOCK, &set, nullptr);
-  sigaction(sig, &mine, nullptr);
-  WakeKeyWait('C');
-  errno = saved;
 }
 
 void RestoreAtExit() { RestoreTerminalNow(); }
@@ -211,8 +114,7 @@ struct TerminalConsole::Impl {
   bool noticeShown = false;
   bool handlersInstalled = false;
   // Notices taken from the signal pipe and not acted on yet (taken while a write waited).
-  bool resizePending = false;
-  bool continuePending = false;
+  SignalNotices pending;
 
   Impl(int ttyFd, bool linuxVt, DecoderOptions options, RenderOptions render)
       : fd(ttyFd), linuxConsole(linuxVt), decoderOptions(options), decoder(options), renderer(render) {}
@@ -221,33 +123,21 @@ struct TerminalConsole::Impl {
   // would have to wait for the terminal once an ending signal has come: a terminal that stops reading must
   // not keep the program from keeping its document.
   bool Write(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t n = write(fd, bytes.data(), bytes.size());
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<size_t>(n));
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        if (!WaitWritable()) return false;
-      } else {
-        return false;
-      }
-    }
-    return true;
+    return WriteAll(fd, bytes, [this](size_t) { return WaitWritable() ? 0 : ECANCELED; }) == 0;
   }
 
-  // A write found the terminal full, or was woken by a signal (WakeKeyWait). Waits until the terminal takes
-  // bytes again, or an ending signal comes; the signal pipe is watched too, so that none is missed.
+  // A write found the terminal full, or was woken by a signal. Waits until the terminal takes bytes again, or
+  // an ending signal comes; the signal pipe is watched too, so that none is missed.
   bool WaitWritable() {
     for (;;) {
-      if (g_endSignal != 0) return false;
-      struct pollfd fds[2] = {{fd, POLLOUT, 0}, {g_signalPipe[0], POLLIN, 0}};
+      if (EndSignal() != 0) return false;
+      struct pollfd fds[2] = {{fd, POLLOUT, 0}, {SignalPipe(), POLLIN, 0}};
       if (poll(fds, 2, -1) < 0) {
         if (errno == EINTR) continue;
         return false;
       }
-      if (fds[1].revents & POLLIN) TakeNotices();
-      if (g_endSignal != 0) return false;
+      if (fds[1].revents & POLLIN) TakeSignalNotices(pending);
+      if (EndSignal() != 0) return false;
       if (fds[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) return true;
     }
   }
@@ -302,26 +192,10 @@ struct TerminalConsole::Impl {
     if (!frame.empty()) WriteOrThrow(frame);
   }
 
-  // The signal pipe: 'W' a resize, 'C' a continue after a stop, 'E' an ending signal (g_endSignal tells which).
-  void TakeNotices() {
-    fcntl(fd, F_SETFL, g_ttyFlags);  // before the pipe is read: see WakeKeyWait
-    char buf[64];
-    for (;;) {
-      ssize_t n = read(g_signalPipe[0], buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      for (ssize_t i = 0; i < n; ++i) {
-        if (buf[i] == 'W') resizePending = true;
-        if (buf[i] == 'C') continuePending = true;
-      }
-    }
-  }
-
   void ApplyNotices() {
-    const bool continued = continuePending;
-    const bool resized = resizePending;
-    continuePending = false;
-    resizePending = false;
+    const bool continued = pending.continued;
+    const bool resized = pending.resized;
+    pending = SignalNotices{};
     if (continued) {
       // Whoever had the terminal while we were stopped may have changed its modes and contents.
       EnterRawMode();
@@ -332,7 +206,7 @@ struct TerminalConsole::Impl {
   }
 
   void HandleSignalNotices() {
-    TakeNotices();
+    TakeSignalNotices(pending);
     ApplyNotices();
   }
 
@@ -356,14 +230,14 @@ struct TerminalConsole::Impl {
 
   // The terminal is gone. When a signal (a hang-up) came with it, the program learns of the signal.
   [[noreturn]] static void ThrowClosed() {
-    if (g_endSignal != 0) throw Terminated(g_endSignal);
+    if (const int sig = EndSignal(); sig != 0) throw Terminated(sig);
     throw InputClosed();
   }
 
   [[gnu::hot]] Key ReadKey(Screen& screen) {
     for (;;) {
       // Also when keys are waiting: typed before the signal, they are not to be acted on any more.
-      if (g_endSignal != 0) throw Terminated(g_endSignal);
+      if (const int sig = EndSignal(); sig != 0) throw Terminated(sig);
       // While the notice stands in for the screen, a key would change what nobody sees: it is dropped, and
       // the bell says so (once for what one read brought).
       if (tooSmall && !keys.empty()) {
@@ -377,7 +251,7 @@ struct TerminalConsole::Impl {
         return key;
       }
       Show(screen);
-      if (resizePending || continuePending) {  // taken while the frame waited for the terminal
+      if (pending.resized || pending.continued) {  // taken while the frame waited for the terminal
         ApplyNotices();
         continue;
       }
@@ -405,7 +279,7 @@ struct TerminalConsole::Impl {
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       ThrowClosed();
     } else if (errno == EAGAIN) {
-      HandleSignalNotices();  // woken by a signal (WakeKeyWait)
+      HandleSignalNotices();  // woken by a signal
     }
   }
 
@@ -415,14 +289,14 @@ struct TerminalConsole::Impl {
   // A key is half decoded: wait for more bytes until `deadline`, then let the decoder decide.
   void WaitAndReadUntil(int64_t deadline) {
     const int timeout = static_cast<int>(std::clamp<int64_t>(deadline - NowMs(), 0, INT_MAX));
-    struct pollfd fds[2] = {{fd, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
+    struct pollfd fds[2] = {{fd, POLLIN, 0}, {SignalPipe(), POLLIN, 0}};
     const int ready = poll(fds, 2, timeout);
     if (ready < 0) {
       if (errno == EINTR) return;
       ThrowClosed();
     }
     if (fds[1].revents & POLLIN) HandleSignalNotices();
-    if (g_endSignal != 0) return;
+    if (EndSignal() != 0) return;
     if (ready == 0) {
       decoder.Expire(NowMs(), decoded);
       TakeDecoded();
@@ -435,70 +309,22 @@ struct TerminalConsole::Impl {
     }
   }
 
-  static void Install(int sig, void (*handler)(int), int flags, bool blockOthers) {
-    struct sigaction sa {};
-    sa.sa_handler = handler;
-    sa.sa_flags = flags;
-    if (blockOthers) {
-      sigfillset(&sa.sa_mask);
-    } else {
-      sigemptyset(&sa.sa_mask);
-    }
-    if (sigaction(sig, &sa, &g_oldActions[sig]) == 0) g_installed[sig] = true;
-  }
-
-  // An ending signal that was ignored when the program started (nohup, a background job) stays ignored. One
-  // call installs the handler and tells what was there before; an ignored signal gets its SIG_IGN back,
-  // which also discards one that came in between (all are blocked meanwhile).
-  static void InstallUnlessIgnored(int sig) {
-    Install(sig, OnEndSignal, SA_RESTART, true);
-    if (g_installed[sig] && g_oldActions[sig].sa_handler == SIG_IGN) {
-      sigaction(sig, &g_oldActions[sig], nullptr);
-      g_installed[sig] = false;
-    }
-  }
-
   void InstallHandlers() {
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &before);
-    for (int sig : kEndSignals) InstallUnlessIgnored(sig);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) InstallUnlessIgnored(sig);
-    for (int sig : kCrashSignals) Install(sig, OnCrashSignal, SA_RESETHAND | SA_NODEFER, true);
-    for (int sig : kNoticeSignals) Install(sig, OnNoticeSignal, SA_RESTART, false);
-    for (int sig : kStopSignals) Install(sig, OnStopSignal, SA_RESTART, true);
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    InstallSignalHandlers(SignalTerminal{.fd = g_ttyFd, .flags = g_ttyFlags, .giveBack = RestoreTerminalNow});
     handlersInstalled = true;
   }
 
   void Close() {
     LeaveRawMode();
     if (handlersInstalled) {
-      for (int sig = 1; sig < NSIG; ++sig) {
-        if (g_installed[sig]) sigaction(sig, &g_oldActions[sig], nullptr);
-        g_installed[sig] = false;
-      }
+      RemoveSignalHandlers();
       handlersInstalled = false;
     }
     g_ttyFd = -1;
-    for (int& p : g_signalPipe) {
-      if (p >= 0) close(p);
-      p = -1;
-    }
     if (fd >= 0) close(fd);
     fd = -1;
   }
 };
-
-void HoldEndingSignals() {
-  sigset_t held;
-  sigemptyset(&held);
-  for (int sig : kEndSignals) sigaddset(&held, sig);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&held, sig);
-  for (int sig : kStopSignals) sigaddset(&held, sig);
-  sigprocmask(SIG_BLOCK, &held, nullptr);
-}
 
 TerminalConsole::TerminalConsole() = default;
 
@@ -516,9 +342,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Environment& env) {
     close(fd);
     throw std::runtime_error(std::string("no terminal: /dev/tty: ") + std::strerror(err));
   }
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    const int err = errno;
+  if (const int err = OpenSignalPipe(); err != 0) {
     close(fd);
     throw std::runtime_error(std::string("cannot set up the terminal: ") + std::strerror(err));
   }
@@ -542,10 +366,6 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Environment& env) {
 
   g_ttyFd = fd;
   g_ttyFlags = fcntl(fd, F_GETFL) & ~O_NONBLOCK;
-  g_endSignal = 0;
-  g_insisted = 0;
-  g_signalPipe[0] = pipeFds[0];
-  g_signalPipe[1] = pipeFds[1];
   g_savedMode = saved;
   g_rawMode = saved;
   cfmakeraw(&g_rawMode);  // also clears ISIG (Ctrl-C, Ctrl-Z are keys) and IXON (Ctrl-S, Ctrl-Q are keys)
@@ -632,22 +452,21 @@ void TerminalConsole::Tone(int hz, int ms) {
 int TerminalConsole::RunInteractive(const std::string& program) {
   Impl& impl = *impl_;
   // Asked to end already: the program is not started.
-  if (g_endSignal != 0) throw Terminated(g_endSignal);
+  if (const int sig = EndSignal(); sig != 0) throw Terminated(sig);
   impl.LeaveRawMode();
   // A first ending signal waits for the program (the user's work in it); a second one does not, since the
   // program may never end by itself: it is sent a hang-up, and this one ends keeping its document.
-  const int status = RunProgramInForeground(program, g_signalPipe[0], [&impl] {
-    impl.TakeNotices();
-    return g_insisted != 0;
+  const int status = RunProgramInForeground(program, SignalPipe(), [&impl] {
+    TakeSignalNotices(impl.pending);
+    return SenderInsists();
   });
-  if (status == kWaitGivenUp) throw Terminated(g_endSignal);
+  if (status == kWaitGivenUp) throw Terminated(EndSignal());
   impl.EnterRawMode();
   tcflush(impl.fd, TCIFLUSH);
   impl.decoder = KeyDecoder(impl.decoderOptions);
   impl.ReadSize(true);
   // What resizes and continues came meanwhile ask for is done.
-  impl.resizePending = false;
-  impl.continuePending = false;
+  impl.pending = SignalNotices{};
   return status;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/platform/environment.h"
+#include "console/platform/signals.h"  // HoldEndingSignals, for the programs on their way out
 #include "console/pure/console.h"
 #include "console/pure/keys.h"
 #include "console/pure/renderer.h"
@@ -31,10 +32,6 @@ inline constexpr int kRestoreDeadlineMs = 500;
 
 // Writes to a non-blocking descriptor what it takes within `ms`. Async-signal-safe.
 void WriteWithin(int fd, std::string_view bytes, int ms);
-
-// From now to the end of the process the ending and stopping signals are held (blocked, and discarded at
-// the exit): for a program on its way out that keeps its work first and then gives the terminal back.
-void HoldEndingSignals();
 
 class TerminalConsole : public Console {
  public:
