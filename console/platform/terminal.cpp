@@ -44,21 +44,6 @@ bool g_atexitInstalled = false;
 
 constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?7l\x1b[?25l";  // alternate screen, no autowrap, no cursor
 
-}  // namespace
-
-void WriteWithin(int fd, std::string_view bytes, int ms) {
-  const int64_t deadlineMs = NowMs() + ms;
-  WriteAll(fd, bytes, [&](size_t) {
-    const int64_t left = deadlineMs - NowMs();
-    if (left <= 0) return ETIMEDOUT;
-    struct pollfd p {fd, POLLOUT, 0};
-    poll(&p, 1, static_cast<int>(left));
-    return 0;
-  });
-}
-
-namespace {
-
 // This process group has the terminal (or the terminal cannot tell: then it is tried all the same).
 bool HoldsTheTerminal() {
   const pid_t foreground = tcgetpgrp(g_ttyFd);

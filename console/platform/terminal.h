@@ -30,9 +30,6 @@ uint8_t ShiftFlagsFromVt(int vtShiftState);
 // that does not read (a frozen emulator, a dead SSH link): what is not written by then is left out.
 inline constexpr int kRestoreDeadlineMs = 500;
 
-// Writes to a non-blocking descriptor what it takes within `ms`. Async-signal-safe.
-void WriteWithin(int fd, std::string_view bytes, int ms);
-
 class TerminalConsole : public Console {
  public:
   // Opens /dev/tty, enters raw mode and installs the signal handlers. A signal that ends a program

@@ -39,4 +39,7 @@ inline int WriteAll(int fd, std::string_view bytes) {
   return WriteAll(fd, bytes, [](size_t) { return EAGAIN; });
 }
 
+// Writes to a non-blocking descriptor what it takes within `ms`. Async-signal-safe.
+void WriteWithin(int fd, std::string_view bytes, int ms);
+
 }  // namespace console
