@@ -21,8 +21,6 @@ static_assert(kStatusLine.size() == 80);
 static_assert(kStatusLine.substr(46, 4) == "Col:" && kStatusLine.substr(56, 5) == "Line:");
 static_assert(kConfigErrorText.size() == 36);
 
-inline constexpr uint16_t kQuitCode = 10;
-
 // The whole run: start-up, banner, main screen, key loop, end.
 void RunFrontEnd(FrontEnd& fe, const std::vector<std::string>& args);
 
