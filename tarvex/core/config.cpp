@@ -8,6 +8,7 @@
 
 #include "console/platform/files.h"
 #include "console/pure/failure.h"
+#include "tarvex/core/codes.h"
 #include "tarvex/core/glyphs.h"
 #include "tarvex/core/text_lines.h"
 
@@ -17,6 +18,28 @@ namespace {
 
 constexpr int kValueColumn = 8;  // the value (and a macro's text) starts in column 8
 constexpr int kMinCapacity = 100;
+
+// The name of a macro line (NLQON, LFEED) is the name of the code that sends the macro: the abbreviation of
+// its effect or control, and two letters more.
+constexpr bool AbbreviationsNameTheCodes() {
+  for (const CodeFact& c : kCodes) {
+    const std::string_view abbreviation = c.name.substr(0, 3);
+    switch (c.kind) {
+      case CodeKind::EffectOn:
+      case CodeKind::EffectOff:
+        if (kEffectAbbreviations[c.macro] != abbreviation) return false;
+        break;
+      case CodeKind::Control:
+      case CodeKind::ControlValue:
+        if (kControlAbbreviations[c.macro] != abbreviation) return false;
+        break;
+      case CodeKind::StoredMacro:
+        break;
+    }
+  }
+  return true;
+}
+static_assert(AbbreviationsNameTheCodes());
 
 std::string_view From(std::string_view s, size_t index) { return index < s.size() ? s.substr(index) : ""; }
 

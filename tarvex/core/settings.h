@@ -10,6 +10,10 @@ namespace tarvex {
 inline constexpr int kEffectCount = 11;
 inline constexpr int kControlCount = 7;
 
+// The printer controls, as indexes of Settings::controls.
+enum Control : uint8_t { kLineFeed, kFormFeed, kCharacterSet, kLineSpacing, kMicroSpacing, kPageLength, kReset };
+static_assert(kReset + 1 == kControlCount);
+
 // The four colour pairs, in the order of their COL slots (COL01/COL02 are the normal pair, ...).
 enum class Colours { Normal = 0, MainMenu = 1, PullDown = 2, Dialog = 3 };
 

@@ -4,6 +4,7 @@
 
 #include "console/platform/files.h"
 #include "console/pure/failure.h"
+#include "tarvex/core/codes.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/core/macros.h"
 #include "tarvex/core/messages.h"
@@ -17,22 +18,9 @@
 
 namespace tarvex {
 
-namespace {
+int EffectOnCode(int effect) { return Byte(EffectCode(effect, true)); }
 
-constexpr int kMacroCode = 24;
-constexpr int kLineFeedCode = 25;
-constexpr int kFormFeedCode = 27;
-constexpr int kCharacterSetCode = 28;  // 28 to 31: the controls with a parameter, controls 3 to 6
-constexpr int kPageLengthCode = 31;
-constexpr int kUserCodesCode = 32;
-
-enum Control { kLineFeed = 0, kFormFeed = 1 };
-
-}  // namespace
-
-int EffectOnCode(int effect) { return effect; }
-
-int EffectOffCode(int effect) { return effect <= 8 ? effect + 11 : effect + 12; }
+int EffectOffCode(int effect) { return Byte(EffectCode(effect, false)); }
 
 void InsertCodeAtCursor(Program& p, int codeByte, std::string_view payload) {
   p.cursor.cursorPos = InsertEffectCode(CurrentLine(p), p.cursor.cursorPos, codeByte, payload);
@@ -72,28 +60,33 @@ bool NamedMacroCommand(Program& p) {
   if (p.modes.mode == kLineMode) {
     RunFileOperation(p, msg::kReadMacroLibrary, [&] { SendAtOnce(p, macro, ""); });
   } else {
-    InsertCodeAtCursor(p, kMacroCode, macro);
+    InsertCodeAtCursor(p, Byte(Code::Macro), macro);
   }
   return true;
 }
 
 void PrintCode(Program& p, int codeByte, std::string_view payload) {
-  const Settings& s = p.settings;
-  if (codeByte >= 1 && codeByte <= 11) {
-    SendMacro(p, s.effectOn[static_cast<size_t>(codeByte - 1)], "");
-  } else if ((codeByte >= 12 && codeByte <= 19) || (codeByte >= 21 && codeByte <= 23)) {
-    int effect = codeByte <= 19 ? codeByte - 11 : codeByte - 12;
-    SendMacro(p, s.effectOff[static_cast<size_t>(effect - 1)], "");
-  } else if (codeByte == kMacroCode || codeByte == kUserCodesCode) {
-    SendMacro(p, payload, "");
-  } else if (codeByte == kLineFeedCode) {
-    SendMacro(p, s.controls[kLineFeed], "");
-  } else if (codeByte == kFormFeedCode) {
-    SendMacro(p, s.controls[kFormFeed], "");
-  } else if (codeByte >= kCharacterSetCode && codeByte <= kPageLengthCode) {
-    SendMacro(p, s.controls[static_cast<size_t>(codeByte - kCharacterSetCode + 2)], payload);
-  }
+  const CodeFact* code = FindCode(codeByte);
   // Any other byte (only in a file written elsewhere) stands for nothing the printer knows.
+  if (code == nullptr) return;
+  const Settings& s = p.settings;
+  switch (code->kind) {
+    case CodeKind::EffectOn:
+      SendMacro(p, s.effectOn[code->macro], "");
+      break;
+    case CodeKind::EffectOff:
+      SendMacro(p, s.effectOff[code->macro], "");
+      break;
+    case CodeKind::Control:
+      SendMacro(p, s.controls[code->macro], "");
+      break;
+    case CodeKind::ControlValue:
+      SendMacro(p, s.controls[code->macro], payload);
+      break;
+    case CodeKind::StoredMacro:
+      SendMacro(p, payload, "");
+      break;
+  }
 }
 
 }  // namespace tarvex
