@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "tarvex/core/codes.h"
 #include "tarvex/core/macros.h"
 #include "tarvex/core/print_job.h"
 #include "tarvex/printer/effects.h"
@@ -128,7 +127,7 @@ bool ControlValueDialog(Program& p, Code code, Control control, const Box& box) 
       if (p.modes.mode == kLineMode)
         SendAtOnce(p, p.settings.controls[control], entry.text);
       else
-        InsertCodeAtCursor(p, Byte(code), ThreeDigits(value));
+        InsertCodeAtCursor(p, code, ThreeDigits(value));
     } else {
       cancelled = true;
     }
@@ -187,7 +186,7 @@ void UserCodesCommand(Program& p) {
   } else if (p.modes.mode == kLineMode) {
     SendAtOnce(p, macro, "");
   } else {
-    InsertCodeAtCursor(p, Byte(Code::UserCodes), macro);
+    InsertCodeAtCursor(p, Code::UserCodes, macro);
   }
   closeBoth();
 }

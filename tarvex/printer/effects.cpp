@@ -4,7 +4,6 @@
 
 #include "console/platform/files.h"
 #include "console/pure/failure.h"
-#include "tarvex/core/codes.h"
 #include "tarvex/core/effect_text.h"
 #include "tarvex/core/macros.h"
 #include "tarvex/core/messages.h"
@@ -22,8 +21,8 @@ int EffectOnCode(int effect) { return Byte(EffectCode(effect, true)); }
 
 int EffectOffCode(int effect) { return Byte(EffectCode(effect, false)); }
 
-void InsertCodeAtCursor(Program& p, int codeByte, std::string_view payload) {
-  p.cursor.cursorPos = InsertEffectCode(CurrentLine(p), p.cursor.cursorPos, codeByte, payload);
+void InsertCodeAtCursor(Program& p, Code code, std::string_view payload) {
+  p.cursor.cursorPos = InsertEffectCode(CurrentLine(p), p.cursor.cursorPos, Byte(code), payload);
   RefreshLine(p, false);
 }
 
@@ -33,7 +32,7 @@ void EffectCommand(Program& p, int effect, bool on) {
     SendAtOnce(p, on ? p.settings.effectOn[index] : p.settings.effectOff[index], "");
     return;
   }
-  InsertCodeAtCursor(p, on ? EffectOnCode(effect) : EffectOffCode(effect), "");
+  InsertCodeAtCursor(p, EffectCode(effect, on), "");
 }
 
 bool NamedMacroCommand(Program& p) {
@@ -60,14 +59,14 @@ bool NamedMacroCommand(Program& p) {
   if (p.modes.mode == kLineMode) {
     RunFileOperation(p, msg::kReadMacroLibrary, [&] { SendAtOnce(p, macro, ""); });
   } else {
-    InsertCodeAtCursor(p, Byte(Code::Macro), macro);
+    InsertCodeAtCursor(p, Code::Macro, macro);
   }
   return true;
 }
 
 void PrintCode(Program& p, int codeByte, std::string_view payload) {
   const CodeFact* code = FindCode(codeByte);
-  // Any other byte (only in a file written elsewhere) stands for nothing the printer knows.
+  // A byte that is no code (only in a file written elsewhere) stands for nothing the printer knows.
   if (code == nullptr) return;
   const Settings& s = p.settings;
   switch (code->kind) {
