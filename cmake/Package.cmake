@@ -1,5 +1,4 @@
 # `make deb`: the Debian package of what Install.cmake installs, made by CPack from the built tree.
-set(TARVEX_VERSION 2.3a)
 set(TARVEX_MAINTAINER "Tarvex maintainers <maintainers@users.noreply.c-seed-e7efabcf.example>"
     CACHE STRING "The Maintainer field of the Debian package")
 

@@ -15,6 +15,7 @@
 #include "preview/jobs.h"
 #include "preview/page_output.h"
 #include "preview/render.h"
+#include "version.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 constexpr size_t kWarningsShown = 20;
 
-constexpr std::string_view kVersion = "tarvex-preview 2.3a\n";
+constexpr std::string_view kVersion = "tarvex-preview " TARVEX_VERSION "\n";
 // After the usage of the options, in the answer to --help.
 constexpr std::string_view kHelpMore =
     "  FILE         the printer bytes, as tarvex sends them (none or -: standard input)\n"

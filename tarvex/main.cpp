@@ -16,10 +16,11 @@
 #include "tarvex/frame/recovery.h"
 #include "tarvex/frame/startup.h"
 #include "tarvex/menus/document_lock.h"
+#include "version.h"
 
 namespace {
 
-constexpr std::string_view kVersion = "tarvex 2.3a\n";
+constexpr std::string_view kVersion = "tarvex " TARVEX_VERSION "\n";
 constexpr std::string_view kHelp =
     "usage: tarvex [DOCUMENT]\n"
     "       tarvex --help | --version\n"
@@ -118,6 +119,6 @@ int main(int argc, char** argv) {
   tarvex::ReleaseDocumentLock(program);
   // The terminal goes back to the shell's screen; the farewell line stays there.
   terminal.reset();
-  std::printf("Tarvex V2.3a\n");
+  std::printf("Tarvex V" TARVEX_VERSION "\n");
   return 0;
 }

@@ -14,14 +14,15 @@
 #include "setup_paths.h"
 #include "tarvex3/frontend.h"
 #include "tarvex3/main_screen.h"
+#include "version.h"
 
 namespace {
 
-constexpr std::string_view kVersion = "tarvex3 3.0\n";
+constexpr std::string_view kVersion = "tarvex3 " TARVEX3_VERSION "\n";
 constexpr std::string_view kHelp =
     "usage: tarvex3 [/C=NAME] [FILE ...]\n"
     "       tarvex3 --help | --version\n"
-    "The front end of Tarvex 3.0: its screen, configuration and menus. It runs\n"
+    "The front end of Tarvex " TARVEX3_VERSION ": its screen, configuration and menus. It runs\n"
     "full-screen on a terminal of at least 80 x 24; File, Quit ends it.\n"
     "\n"
     "  /C=NAME    read NAME.CFG instead of VARN.CFG (or /c=NAME; cut to 8\n"

@@ -3,7 +3,7 @@
 #include "console/pure/utf8_text.h"
 
 #include "tarvex3/keyboard.h"
-#include "tarvex3/menu_command.h"
+#include "tarvex3/menu_tree.h"
 #include "tarvex3/screen_windows.h"
 #include "tarvex3/startup.h"
 
@@ -67,11 +67,9 @@ void ShowMainScreen(FrontEnd& fe) {
 }
 
 void MainKeyLoop(FrontEnd& fe) {
-  FrontEndSettings& s = fe.settings;
   while (fe.startup.commandCode != kQuitCode) {
     if (ReadScreenKey(fe) != kEsc) continue;
-    fe.startup.commandCode =
-        MenuCommand(fe, false, s.wordWrap, s.autoIndent, s.effectsOption, s.justification, s.autoSave);
+    fe.startup.commandCode = MenuCommand(fe, TextTarget::File);
   }
 }
 

@@ -6,21 +6,20 @@
 #include <vector>
 
 #include "tarvex3/frontend.h"
+#include "version.h"
 
 namespace tarvex3 {
 
-inline constexpr std::string_view kBannerText = "  Tarvex 3.0";
+inline constexpr std::string_view kBannerText = "  Tarvex " TARVEX3_VERSION;
 inline constexpr std::string_view kModeText = "*** Operating in Screen Mode ***";
 inline constexpr std::string_view kAnyKeyText = "Press any key to continue";
 inline constexpr std::string_view kStatusLine =
     " [ESC] for menu                               Col:      Line:                   ";
 inline constexpr std::string_view kConfigErrorText = " Error reading configuration file: #";
-inline constexpr std::string_view kFarewell = "Tarvex 3.0";
+inline constexpr std::string_view kFarewell = "Tarvex " TARVEX3_VERSION;
 static_assert(kStatusLine.size() == 80);
 static_assert(kStatusLine.substr(46, 4) == "Col:" && kStatusLine.substr(56, 5) == "Line:");
 static_assert(kConfigErrorText.size() == 36);
-
-inline constexpr uint16_t kQuitCode = 10;
 
 // The whole run: start-up, banner, main screen, key loop, end.
 void RunFrontEnd(FrontEnd& fe, const std::vector<std::string>& args);

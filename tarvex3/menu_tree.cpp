@@ -3,13 +3,11 @@
 #include <span>
 #include <string_view>
 
+#include "tarvex3/frontend.h"
+
 namespace tarvex3 {
 
 namespace {
-
-constexpr uint16_t kFirstCode = 1;
-constexpr uint16_t kLastCode = 61;
-constexpr uint16_t kFirstEffectCode = 26;
 
 // What choosing an entry does.
 enum class Action : uint8_t {
@@ -28,7 +26,9 @@ struct Entry {
   uint8_t value;
 };
 
-constexpr Entry Code(std::string_view text, char hot, uint8_t code) { return Entry{text, hot, Action::Code, code}; }
+constexpr Entry Code(std::string_view text, char hot, CommandCode code) {
+  return Entry{text, hot, Action::Code, static_cast<uint8_t>(code)};
+}
 constexpr Entry Opens(std::string_view text, char hot, MenuId menu) {
   return Entry{text, hot, Action::Opens, static_cast<uint8_t>(menu)};
 }
@@ -65,34 +65,39 @@ constexpr std::array<Entry, 5> kMainEntries = {
 };
 
 constexpr std::array<Entry, 10> kFileEntries = {
-    Code(" Load file", 'L', 1),  Code(" Save -", 'S', 2), Code(" Ascii save -", 'A', 3), Code(" Print -", 'P', 4),
-    Code(" Wordcount -", 'W', 5), Code(" Copy", 'C', 6),   Code(" Rename", 'R', 7),       Code(" Delete", 'D', 8),
-    Code(" Next", 'N', 9),        Code(" Quit", 'Q', 10),
+    Code(" Load file", 'L', kLoadFileCode),     Code(" Save -", 'S', kSaveCode),
+    Code(" Ascii save -", 'A', kAsciiSaveCode), Code(" Print -", 'P', kPrintCode),
+    Code(" Wordcount -", 'W', kWordcountCode),  Code(" Copy", 'C', kCopyFileCode),
+    Code(" Rename", 'R', kRenameCode),          Code(" Delete", 'D', kDeleteFileCode),
+    Code(" Next", 'N', kNextFileCode),          Code(" Quit", 'Q', kQuitCode),
 };
 
 constexpr std::array<Entry, 8> kEditEntries = {
-    Opens(" Block", 'B', MenuId::Block), Code(" Search", 'S', 19), Code(" Replace", 'R', 20),
-    Code(" Next", 'N', 21),              Code(" Bookmark", 'B', 22), Code(" Goto", 'G', 23),
-    Opens(" Delete", 'D', MenuId::Delete), Code(" Undelete", 'U', 24),
+    Opens(" Block", 'B', MenuId::Block),   Code(" Search", 'S', kSearchCode),
+    Code(" Replace", 'R', kReplaceCode),   Code(" Next", 'N', kSearchNextCode),
+    Code(" Bookmark", 'B', kBookmarkCode), Code(" Goto", 'G', kGotoCode),
+    Opens(" Delete", 'D', MenuId::Delete), Code(" Undelete", 'U', kUndeleteCode),
 };
 
 constexpr std::array<Entry, 4> kBlockEntries = {
-    Code(" Mark", 'M', 15), Code(" Remove", 'R', 16), Code(" Copy", 'C', 17), Code(" Paste", 'P', 18)};
+    Code(" Mark", 'M', kMarkBlockCode), Code(" Remove", 'R', kRemoveBlockCode), Code(" Copy", 'C', kCopyBlockCode),
+    Code(" Paste", 'P', kPasteBlockCode)};
 
 // Document has no command of its own: choosing it leaves the Delete menu open.
 constexpr std::array<Entry, 5> kDeleteEntries = {
-    Code(" To", 'T', 11), Code(" Line", 'L', 12), Code(" paraGraph", 'G', 13), Code(" Page", 'P', 14),
+    Code(" To", 'T', kDeleteToCode),               Code(" Line", 'L', kDeleteLineCode),
+    Code(" paraGraph", 'G', kDeleteParagraphCode), Code(" Page", 'P', kDeletePageCode),
     Nothing(" Document", 'D'),
 };
 
 constexpr std::array<Entry, 6> kOptionsEntries = {
     Toggle(" Wordwrap -", 'W', 0),      Toggle(" Autoindent -", 'A', 1), Toggle(" Effects -", 'E', 2),
-    Toggle(" Justification -", 'J', 3), Toggle(" autoSave -", 'S', 4),   Code(" Print options", 'P', 25),
+    Toggle(" Justification -", 'J', 3), Toggle(" autoSave -", 'S', 4),   Code(" Print options", 'P', kPrintOptionsCode),
 };
 
 constexpr std::array<Entry, 4> kPrinterEntries = {
-    Opens(" Effects", 'E', MenuId::Effects), Code(" User codes", 'U', 55), Code(" Macros", 'M', 56),
-    Opens(" Control", 'C', MenuId::Control),
+    Opens(" Effects", 'E', MenuId::Effects), Code(" User codes", 'U', kUserCodesCode),
+    Code(" Macros", 'M', kMacrosCode),       Opens(" Control", 'C', MenuId::Control),
 };
 
 constexpr std::array<Entry, 11> kEffectsEntries = {
@@ -103,14 +108,16 @@ constexpr std::array<Entry, 11> kEffectsEntries = {
 };
 
 constexpr std::array<Entry, 7> kControlEntries = {
-    Code(" Line feed", 'L', 48),     Code(" Form feed", 'F', 49),   Code(" Character set", 'C', 50),
-    Code(" line Spacing", 'S', 51),  Code(" Micro spacing", 'M', 52), Code(" Page length", 'P', 53),
-    Code(" Reset", 'R', 54),
+    Code(" Line feed", 'L', kLineFeedCode),         Code(" Form feed", 'F', kFormFeedCode),
+    Code(" Character set", 'C', kCharacterSetCode), Code(" line Spacing", 'S', kLineSpacingCode),
+    Code(" Micro spacing", 'M', kMicroSpacingCode), Code(" Page length", 'P', kPageLengthCode),
+    Code(" Reset", 'R', kResetCode),
 };
 
 constexpr std::array<Entry, 5> kMiscEntries = {
-    Code(" Calculator", 'C', 57), Code(" Dos shell", 'D', 58), Code(" Alternate chars", 'A', 59),
-    Code(" Line Draw", 'L', 60),  Code(" Typewriter", 'T', 61),
+    Code(" Calculator", 'C', kCalculatorCode),         Code(" Dos shell", 'D', kDosShellCode),
+    Code(" Alternate chars", 'A', kAlternateCharsCode), Code(" Line Draw", 'L', kLineDrawCode),
+    Code(" Typewriter", 'T', kTypewriterCode),
 };
 
 // The answers are the entry indices: On 0, Off 1.
@@ -162,9 +169,9 @@ constexpr bool OnScreen(const MenuSpec& m) {
   return m.left >= 1 && m.top >= 1 && m.left + m.width + 1 <= 79 && m.top + m.entries.size() + 1 <= 23;
 }
 
-// Every code from 1 to 61 is returned by exactly one entry; nothing else is.
+// Every command code is returned by exactly one entry; nothing else is.
 constexpr bool EveryCodeOnce() {
-  std::array<int, kLastCode + 2> seen{};
+  std::array<int, kLastCommandCode + 2> seen{};
   for (const MenuSpec& m : kMenus) {
     for (const Entry& e : m.entries) {
       if (e.action == Action::Code) ++seen[e.value];
@@ -175,7 +182,7 @@ constexpr bool EveryCodeOnce() {
     }
   }
   for (uint16_t c = 0; c < seen.size(); ++c) {
-    if (seen[c] != (c >= kFirstCode && c <= kLastCode ? 1 : 0)) return false;
+    if (seen[c] != (c >= kFirstCommandCode && c <= kLastCommandCode ? 1 : 0)) return false;
   }
   return true;
 }
@@ -208,7 +215,8 @@ static_assert(EveryCodeOnce());
 static_assert(ActionsInPlace());
 static_assert(SpecOf(MenuId::OnOff).left == SpecOf(MenuId::Effects).left &&
               SpecOf(MenuId::OnOff).top == SpecOf(MenuId::Effects).top);
-static_assert(kOnOffEntries.size() == 2 && kEffectsEntries.size() == 11);
+static_assert(kOnOffEntries.size() == 2 && kEffectsEntries.size() == kEffectCount);
+static_assert(kLastCommandCode <= UINT8_MAX, "an entry holds its code in a byte");
 
 const MenuColours& ColoursOf(const ColourTable& colours, ColourGroup group) {
   switch (group) {
@@ -229,7 +237,7 @@ void WriteValues(MenuRun& run, MenuId id) {
     const Entry& e = spec.entries[i];
     const int index = static_cast<int>(i);
     if (spec.values == Values::FileTarget && e.text.find('-') != std::string_view::npos) {
-      SetItemValue(run.io.windows, menu, index, run.blockMarked ? kBlockTarget : kFileTarget);
+      SetItemValue(run.io.windows, menu, index, run.target == TextTarget::Block ? kBlockTarget : kFileTarget);
     } else if (spec.values == Values::OptionStates && e.action == Action::Toggle) {
       SetItemValue(run.io.windows, menu, index, *run.options[e.value] ? kOn : kOff);
     }
@@ -295,8 +303,13 @@ void BuildMenuTree(MenuState& state, const ColourTable& colours) {
   state.hotLetterFound = false;
 }
 
-uint16_t RunMenuTree(MenuRun& run) {
-  run.state.commandCode = 0;
+uint16_t MenuCommand(FrontEnd& fe, TextTarget target) {
+  FrontEndSettings& s = fe.settings;
+  MenuRun run{PopupIo{fe.windows, fe.con, fe.keyboard, fe.menus.hotLetterFound},
+              fe.menus,
+              target,
+              {&s.wordWrap, &s.autoIndent, &s.effectsOption, &s.justification, &s.autoSave}};
+  run.state.commandCode = kNoCommand;
   MainPopup(run);
   return run.state.commandCode;
 }

@@ -1,16 +1,18 @@
 // The menu tree of the front end: eleven pop-up menus, which entry opens which, and the command code each
-// leaf returns (1-61; 0 means nothing was chosen). The tree carries out nothing itself: the code goes back
-// to the main screen.
+// leaf returns (command_codes.h). The tree carries out nothing itself: the code goes back to the main screen.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "tarvex3/command_codes.h"
 #include "tarvex3/popup.h"
 #include "tarvex3/settings.h"
 
 namespace tarvex3 {
+
+struct FrontEnd;
 
 enum class MenuId : uint8_t { Main, File, Edit, Options, Printer, Misc, Block, Delete, Effects, Control, OnOff };
 inline constexpr size_t kMenuCount = 11;
@@ -29,20 +31,23 @@ struct MenuState {
   const PopupMenu& Menu(MenuId id) const { return menus[static_cast<size_t>(id)]; }
 };
 
+// What the File entries that act on a text say after their dash: "file " or, with a block marked, "block".
+enum class TextTarget : uint8_t { File, Block };
+
 // One run of the tree: where it draws and reads, its menus, and the arguments of the run.
 struct MenuRun {
   PopupIo io;
   MenuState& state;
-  bool blockMarked;  // the File entries that act on a text say "block" rather than "file "
+  TextTarget target;
   std::array<bool*, kMenuOptionCount> options;
 };
 
 // Builds the eleven menus with these colours: closed, each at its first place with the bar on its first entry.
 void BuildMenuTree(MenuState& state, const ColourTable& colours);
 
-// CommandCode := 0, the main menu, and back: the code of the leaf chosen, 0 when the user left with ESC.
-// Every menu is closed afterwards.
-uint16_t RunMenuTree(MenuRun& run);
+// CommandCode := 0, the main menu, and back: the code of the leaf chosen, kNoCommand when the user left with
+// ESC. The five options of the front end's settings are changed in place; every menu is closed afterwards.
+uint16_t MenuCommand(FrontEnd& fe, TextTarget target);
 
 // One handler per menu. Each opens its menu (with the values after the dashes, for File and Options) and
 // chooses until a leaf gives a code (the menu is closed and the handler returns), ESC (closed, code

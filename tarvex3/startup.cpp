@@ -6,7 +6,7 @@
 #include "console/platform/setup_dirs.h"
 #include "setup_paths.h"
 #include "tarvex3/config.h"
-#include "tarvex3/menu_command.h"
+#include "tarvex3/menu_tree.h"
 #include "tarvex3/screen_windows.h"
 
 namespace tarvex3 {
@@ -66,7 +66,7 @@ void StartUp(FrontEnd& fe, const std::vector<std::string>& args) {
   SetDefaultColours(fe.colours);
   SetDefaultSettings(fe.settings);
   s.configError = ReadFrontEndConfig(s.configPath, fe.settings, fe.colours);
-  BuildMenus(fe);
+  BuildMenuTree(fe.menus, fe.colours);
   FillWindowSpecs(fe.colours, fe.screenWindows);
 }
 

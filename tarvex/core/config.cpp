@@ -8,6 +8,8 @@
 
 #include "console/platform/files.h"
 #include "console/pure/failure.h"
+#include "tarvex/core/codes.h"
+#include "tarvex/core/glyphs.h"
 #include "tarvex/core/text_lines.h"
 
 namespace tarvex {
@@ -16,7 +18,28 @@ namespace {
 
 constexpr int kValueColumn = 8;  // the value (and a macro's text) starts in column 8
 constexpr int kMinCapacity = 100;
-constexpr char kTabStop = static_cast<char>(197);
+
+// The name of a macro line (NLQON, LFEED) is the name of the code that sends the macro: the abbreviation of
+// its effect or control, and two letters more.
+constexpr bool AbbreviationsNameTheCodes() {
+  for (const CodeFact& c : kCodes) {
+    const std::string_view abbreviation = c.name.substr(0, 3);
+    switch (c.kind) {
+      case CodeKind::EffectOn:
+      case CodeKind::EffectOff:
+        if (kEffectAbbreviations[c.macro] != abbreviation) return false;
+        break;
+      case CodeKind::Control:
+      case CodeKind::ControlValue:
+        if (kControlAbbreviations[c.macro] != abbreviation) return false;
+        break;
+      case CodeKind::StoredMacro:
+        break;
+    }
+  }
+  return true;
+}
+static_assert(AbbreviationsNameTheCodes());
 
 std::string_view From(std::string_view s, size_t index) { return index < s.size() ? s.substr(index) : ""; }
 
@@ -69,13 +92,13 @@ void ApplyCapacity(Program& p, std::string_view value) {
 void ApplyRightMargin(Program& p, std::string_view value) {
   Settings& s = p.settings;
   s.rightMargin = ReadConfigNumber(value);
-  if (s.leftMargin >= s.rightMargin) s.rightMargin = 78;
+  if (s.leftMargin >= s.rightMargin) s.rightMargin = kDefaultRightMargin;
 }
 
 void ApplyLeftMargin(Program& p, std::string_view value) {
   Settings& s = p.settings;
   s.leftMargin = ReadConfigNumber(value);
-  if (s.leftMargin >= s.rightMargin) s.rightMargin = 78;
+  if (s.leftMargin >= s.rightMargin) s.rightMargin = kDefaultRightMargin;
   if (s.leftMargin < 1) s.leftMargin = 1;
   if (s.leftMargin >= 75) s.leftMargin = 75;
 }
@@ -168,16 +191,16 @@ int ReadConfigNumber(std::string_view text) {
 
 std::string BuildRuler(int leftMargin, int rightMargin, std::string_view tabFields) {
   std::string ruler(static_cast<size_t>(std::max(leftMargin - 1, 0)), ' ');
-  ruler.push_back(static_cast<char>(192));
+  ruler.push_back(glyph::kLeftMark);
   // Margins on one column, or a right margin left of the left one (both can come from the ruler editor): the
   // ruler ends at the left mark, as the editor shows it after R and then L there.
   if (rightMargin > leftMargin) {
-    ruler.append(static_cast<size_t>(rightMargin - leftMargin - 1), static_cast<char>(196));
-    ruler.push_back(static_cast<char>(217));
+    ruler.append(static_cast<size_t>(rightMargin - leftMargin - 1), glyph::kRule);
+    ruler.push_back(glyph::kRightMark);
   }
   for (size_t field = 0; field < tabFields.size(); field += 4) {
     int t = ReadConfigNumber(tabFields.substr(field, 3));
-    if (leftMargin < t && t < rightMargin) ruler[static_cast<size_t>(t - 1)] = kTabStop;
+    if (leftMargin < t && t < rightMargin) ruler[static_cast<size_t>(t - 1)] = glyph::kTabStop;
   }
   return ruler;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tarvex/core/code_names.h"
+#include "tarvex/core/codes.h"
 
 namespace tarvex {
 
@@ -169,7 +169,7 @@ int WrapPoint(std::string_view line, int margin, int leftMargin) {
 }
 
 std::string_view EffectName(std::string_view line, int pos) {
-  if (pos < 0 || pos >= Length(line)) return CodeName(0);
+  if (pos < 0 || pos >= Length(line)) return kNoCodeName;
   return CodeName(static_cast<unsigned char>(line[pos]));
 }
 

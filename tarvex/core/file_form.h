@@ -12,6 +12,9 @@
 
 namespace tarvex {
 
+// The byte that ends a DOS text file: what follows it is not read.
+inline constexpr char kEndOfFile = 26;
+
 // What ends the lines of a UTF-8 file: the first line end it was read with.
 enum class LineEnd : uint8_t { CrLf, Lf, Cr };
 

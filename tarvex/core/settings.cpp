@@ -1,15 +1,11 @@
 #include "tarvex/core/settings.h"
 
 #include "console/pure/screen.h"
+#include "tarvex/core/config.h"
 
 namespace tarvex {
 
-std::string DefaultRuler() {
-  std::string ruler(1, static_cast<char>(192));
-  ruler.append(76, static_cast<char>(196));
-  ruler.push_back(static_cast<char>(217));
-  return ruler;
-}
+std::string DefaultRuler() { return BuildRuler(kDefaultLeftMargin, kDefaultRightMargin, ""); }
 
 uint8_t ColourAttr(int foreground, int background) {
   int fg = ((foreground % 32) + 32) % 32;

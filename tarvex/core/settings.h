@@ -10,18 +10,26 @@ namespace tarvex {
 inline constexpr int kEffectCount = 11;
 inline constexpr int kControlCount = 7;
 
+// The printer controls, as indexes of Settings::controls.
+enum Control : uint8_t { kLineFeed, kFormFeed, kCharacterSet, kLineSpacing, kMicroSpacing, kPageLength, kReset };
+static_assert(kReset + 1 == kControlCount);
+
 // The four colour pairs, in the order of their COL slots (COL01/COL02 are the normal pair, ...).
 enum class Colours { Normal = 0, MainMenu = 1, PullDown = 2, Dialog = 3 };
 
-// The ruler before any TBPOS line: marks at columns 1 and 78, no tab stops.
+// The margins before any LEFMG or RITMG line.
+inline constexpr int kDefaultLeftMargin = 1;
+inline constexpr int kDefaultRightMargin = 78;
+
+// The ruler before any TBPOS line: marks at the default margins, no tab stops.
 std::string DefaultRuler();
 
 struct Settings {
   int capacity = 1000;
   bool noBeep = false;
   std::string startMacro;
-  int rightMargin = 78;
-  int leftMargin = 1;
+  int rightMargin = kDefaultRightMargin;
+  int leftMargin = kDefaultLeftMargin;
   std::string ruler = DefaultRuler();  // indexed by display column: ruler[c - 1] is column c
   int topMargin = 6;
   int linesPerPage = 54;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/pure/keys.h"
+#include "tarvex/core/glyphs.h"
 #include "tarvex/editing/typing.h"
 #include "tarvex/screen/dialogs.h"
 #include "tarvex/screen/display.h"
@@ -22,7 +23,11 @@ constexpr std::array<std::string_view, 4> kHelp = {
     "Your printer MUST be in IBM graphics mode to print       \xc8\xcd\xbc",
     "these characters. (See your manual for details.)",
 };
-static_assert(kHelp[0].find('\xc9') == 57 && kHelp[2].find('\xc8') == 57, "the frame stands in columns 67 to 69");
+constexpr char kFrameTop[] = {glyph::kDoubleTopLeft, glyph::kDoubleLine, glyph::kDoubleTopRight};
+constexpr char kFrameBottom[] = {glyph::kDoubleBottomLeft, glyph::kDoubleLine, glyph::kDoubleBottomRight};
+static_assert(kHelp[0].substr(57) == std::string_view(kFrameTop, 3) &&
+                  kHelp[2].substr(57) == std::string_view(kFrameBottom, 3),
+              "the frame stands in columns 67 to 69");
 
 constexpr int kFirst = 127;
 constexpr int kLast = 254;  // 255 is never offered

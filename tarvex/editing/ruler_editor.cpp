@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/pure/keys.h"
+#include "tarvex/core/glyphs.h"
 #include "tarvex/screen/dialogs.h"
 #include "tarvex/screen/display.h"
 #include "tarvex/screen/keyboard.h"
@@ -16,11 +17,6 @@ namespace tarvex {
 
 namespace {
 
-constexpr char kLeftMark = static_cast<char>(192);
-constexpr char kRightMark = static_cast<char>(217);
-constexpr char kRule = static_cast<char>(196);
-constexpr char kTabStop = static_cast<char>(197);
-constexpr char kBell = 14;
 constexpr int kRulerRow = 24;
 constexpr int kLastLeftMargin = 75;  // "L" takes columns below 76
 
@@ -52,16 +48,16 @@ bool EditKey(Program& p, const KeyEvent& key) {
   int& column = p.cursor.cursorCol;
   if (key.extended) {
     if (key.code == console::scan::kLeft && column > 1) {
-      if (At(ruler, column) == kLeftMark) {
-        Set(ruler, column, kRule);
-        Set(ruler, column - 1, kLeftMark);
+      if (At(ruler, column) == glyph::kLeftMark) {
+        Set(ruler, column, glyph::kRule);
+        Set(ruler, column - 1, glyph::kLeftMark);
         --s.leftMargin;
       }
       --column;
     } else if (key.code == console::scan::kRight) {
-      if (static_cast<size_t>(column) == ruler.size() && ruler.back() == kRightMark) {
-        ruler.back() = kRule;
-        ruler.push_back(kRightMark);
+      if (static_cast<size_t>(column) == ruler.size() && ruler.back() == glyph::kRightMark) {
+        ruler.back() = glyph::kRule;
+        ruler.push_back(glyph::kRightMark);
         ++s.rightMargin;
       }
       ++column;
@@ -72,22 +68,22 @@ bool EditKey(Program& p, const KeyEvent& key) {
   }
   if (key.control) return key.code != kEscape;
   switch (key.code) {
-    case 'C': Set(ruler, column, kRule); break;
-    case 'T': Set(ruler, column, kTabStop); break;
-    case 'B': Set(ruler, column, kBell); break;
+    case 'C': Set(ruler, column, glyph::kRule); break;
+    case 'T': Set(ruler, column, glyph::kTabStop); break;
+    case 'B': Set(ruler, column, glyph::kBell); break;
     case 'L':
       if (column <= kLastLeftMargin) {
         // Past the end of the ruler the mark lengthens it; everything before the mark is blank either way.
         if (static_cast<size_t>(column) > ruler.size()) ruler.resize(static_cast<size_t>(column), ' ');
         for (int c = 1; c < column; ++c) Set(ruler, c, ' ');
-        Set(ruler, column, kLeftMark);
+        Set(ruler, column, glyph::kLeftMark);
         s.leftMargin = column;
       }
       break;
     case 'R': {
       // The ruler ends at the new mark; a mark beyond its end lengthens it.
-      if (static_cast<size_t>(column) > ruler.size()) ruler.resize(static_cast<size_t>(column), kRule);
-      Set(ruler, column, kRightMark);
+      if (static_cast<size_t>(column) > ruler.size()) ruler.resize(static_cast<size_t>(column), glyph::kRule);
+      Set(ruler, column, glyph::kRightMark);
       ruler.resize(static_cast<size_t>(column));
       s.rightMargin = column;
       SetColours(p, Colours::Normal);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "tarvex/core/effect_text.h"
+#include "tarvex/core/glyphs.h"
 #include "tarvex/core/macros.h"
 #include "tarvex/core/messages.h"
 #include "tarvex/core/print_job.h"
@@ -19,8 +20,6 @@ namespace tarvex {
 
 namespace {
 
-constexpr char kTabStop = static_cast<char>(197);
-constexpr char kBellPosition = 14;
 constexpr int kTickMs = 220;  // 4 clock ticks of 1/18.2 second
 constexpr int kTypewriterLine = 7;
 
@@ -96,7 +95,7 @@ bool LineFull(const Program& p, const std::string& line) {
   if (LineMode(p)) {
     const std::string& ruler = p.settings.ruler;
     size_t index = static_cast<size_t>(c.cursorPos - 1);
-    if (index < ruler.size() && ruler[index] == kBellPosition) {
+    if (index < ruler.size() && ruler[index] == glyph::kBell) {
       p.con.Tone(2000, kTickMs);
       p.con.Tone(1500, kTickMs);
     }
@@ -166,7 +165,7 @@ void TabKey(Program& p) {
   int stop = 0;
   for (int column = c.cursorCol + 1; column <= p.settings.rightMargin; ++column) {
     size_t index = static_cast<size_t>(column - 1);
-    if (index < ruler.size() && ruler[index] == kTabStop) {
+    if (index < ruler.size() && ruler[index] == glyph::kTabStop) {
       stop = column;
       break;
     }

@@ -18,12 +18,13 @@
 #include "tarvex/screen/keyboard.h"
 #include "tarvex/screen/modes.h"
 #include "tarvex/screen/screen_layout.h"
+#include "version.h"
 
 namespace tarvex {
 
 namespace {
 
-constexpr std::string_view kBannerTitle = "Tarvex V2.3";
+constexpr std::string_view kBannerTitle = "Tarvex V" TARVEX_RELEASE;
 constexpr std::string_view kPressAnyKey = "Press any key to continue";
 
 // The command tail without its leading blanks, in the case it was typed in: a new file is created with it, and

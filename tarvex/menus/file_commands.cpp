@@ -24,7 +24,6 @@ namespace {
 
 constexpr char kCR = 13;
 constexpr char kLF = 10;
-constexpr char kEndOfFile = 26;
 constexpr std::string_view kCrLf = "\r\n";
 
 // Passes the bytes on and takes their fingerprint on the way.

@@ -9,6 +9,7 @@
 #include "tarvex/screen/dialogs.h"
 #include "tarvex/screen/display.h"
 #include "tarvex/screen/keyboard.h"
+#include "version.h"
 
 namespace tarvex {
 
@@ -24,7 +25,7 @@ static_assert(kKeyHelp.size() == 13);
 
 constexpr std::string_view kQuitLineMode = "Are you sure you want to quit? Y/N";
 constexpr std::string_view kQuitSave = "Do you wish to save this file? Y/N";
-constexpr std::string_view kFarewell = "Tarvex V2.3a";
+constexpr std::string_view kFarewell = "Tarvex V" TARVEX_VERSION;
 
 void EndProgram(Program& p) {
   p.pen.attr = ColourAttr(7, 0);  // fixed, not the configured normal colours
@@ -40,7 +41,7 @@ void EndProgram(Program& p) {
 void VersionBox(Program& p) {
   DrawBox(p, 7, 10, 14, 36, Colours::PullDown);
   Write(p, 7, 27, " Varn ");
-  Write(p, 8, 16, "Tarvex V2.3");
+  Write(p, 8, 16, "Tarvex V" TARVEX_RELEASE);
   Write(p, 9, 16, FormName(p.session.form));  // how Save text writes the document
   WaitForEsc(p);
   CloseBox(p, 7, 10, 14, 36);

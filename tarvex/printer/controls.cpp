@@ -14,24 +14,6 @@ namespace tarvex {
 
 namespace {
 
-// Indexes of Settings::controls.
-enum Control {
-  kLineFeed = 0,
-  kFormFeed = 1,
-  kCharacterSet = 2,
-  kLineSpacing = 3,
-  kMicroSpacing = 4,
-  kPageLength = 5,
-  kReset = 6,
-};
-static_assert(kReset + 1 == kControlCount);
-
-constexpr int kCharacterSetCode = 28;
-constexpr int kLineSpacingCode = 29;
-constexpr int kMicroSpacingCode = 30;
-constexpr int kPageLengthCode = 31;
-constexpr int kUserCodesCode = 32;
-
 constexpr int kControlValueLimit = 255;  // control values are below this ("0 to 254")
 constexpr int kUserCodeLimit = 256;      // user codes are below this ("0 to 255")
 constexpr std::string_view kControlRange = "0 to 254";
@@ -95,16 +77,16 @@ constexpr bool HoldsValueEntry(const Box& box) { return box.bottom - box.top == 
 // The Printer menu commands that ask for a value: the code stored outside Line mode, the control macro sent
 // in Line mode, the value box and the help box shown with it (none for line spacing).
 struct ValueCommand {
-  int code;
+  Code code;
   Control control;
   Box valueBox;
   const HelpBox* help;
 };
 
-constexpr ValueCommand kCharacterSetCommand{kCharacterSetCode, kCharacterSet, {9, 16, 63, 78}, &kCharacterSetHelp};
-constexpr ValueCommand kLineSpacingCommand{kLineSpacingCode, kLineSpacing, {8, 15, 32, 47}, nullptr};
-constexpr ValueCommand kMicroSpacingCommand{kMicroSpacingCode, kMicroSpacing, {14, 21, 62, 77}, &kMicroSpacingHelp};
-constexpr ValueCommand kPageLengthCommand{kPageLengthCode, kPageLength, {15, 22, 62, 77}, &kPageLengthHelp};
+constexpr ValueCommand kCharacterSetCommand{Code::CharacterSet, kCharacterSet, {9, 16, 63, 78}, &kCharacterSetHelp};
+constexpr ValueCommand kLineSpacingCommand{Code::LineSpacing, kLineSpacing, {8, 15, 32, 47}, nullptr};
+constexpr ValueCommand kMicroSpacingCommand{Code::MicroSpacing, kMicroSpacing, {14, 21, 62, 77}, &kMicroSpacingHelp};
+constexpr ValueCommand kPageLengthCommand{Code::PageLength, kPageLength, {15, 22, 62, 77}, &kPageLengthHelp};
 static_assert(HoldsValueEntry(kCharacterSetCommand.valueBox) && HoldsValueEntry(kLineSpacingCommand.valueBox) &&
               HoldsValueEntry(kMicroSpacingCommand.valueBox) && HoldsValueEntry(kPageLengthCommand.valueBox));
 
@@ -135,7 +117,7 @@ std::string ThreeDigits(int value) {
 
 // Asks for a control value and sends it (Line mode) or stores it as a code at the cursor. Returns true when
 // the dialog was left with ESC or the value was out of range: then nothing was sent or inserted.
-bool ControlValueDialog(Program& p, int code, Control control, const Box& box) {
+bool ControlValueDialog(Program& p, Code code, Control control, const Box& box) {
   Draw(p, box);
   EntryResult entry = ValueEntry(p, box.top, box.left, kControlRange, "");
   bool cancelled = entry.cancelled;
@@ -204,7 +186,7 @@ void UserCodesCommand(Program& p) {
   } else if (p.modes.mode == kLineMode) {
     SendAtOnce(p, macro, "");
   } else {
-    InsertCodeAtCursor(p, kUserCodesCode, macro);
+    InsertCodeAtCursor(p, Code::UserCodes, macro);
   }
   closeBoth();
 }

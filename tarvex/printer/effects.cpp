@@ -17,25 +17,12 @@
 
 namespace tarvex {
 
-namespace {
+int EffectOnCode(int effect) { return Byte(EffectCode(effect, true)); }
 
-constexpr int kMacroCode = 24;
-constexpr int kLineFeedCode = 25;
-constexpr int kFormFeedCode = 27;
-constexpr int kCharacterSetCode = 28;  // 28 to 31: the controls with a parameter, controls 3 to 6
-constexpr int kPageLengthCode = 31;
-constexpr int kUserCodesCode = 32;
+int EffectOffCode(int effect) { return Byte(EffectCode(effect, false)); }
 
-enum Control { kLineFeed = 0, kFormFeed = 1 };
-
-}  // namespace
-
-int EffectOnCode(int effect) { return effect; }
-
-int EffectOffCode(int effect) { return effect <= 8 ? effect + 11 : effect + 12; }
-
-void InsertCodeAtCursor(Program& p, int codeByte, std::string_view payload) {
-  p.cursor.cursorPos = InsertEffectCode(CurrentLine(p), p.cursor.cursorPos, codeByte, payload);
+void InsertCodeAtCursor(Program& p, Code code, std::string_view payload) {
+  p.cursor.cursorPos = InsertEffectCode(CurrentLine(p), p.cursor.cursorPos, Byte(code), payload);
   RefreshLine(p, false);
 }
 
@@ -45,7 +32,7 @@ void EffectCommand(Program& p, int effect, bool on) {
     SendAtOnce(p, on ? p.settings.effectOn[index] : p.settings.effectOff[index], "");
     return;
   }
-  InsertCodeAtCursor(p, on ? EffectOnCode(effect) : EffectOffCode(effect), "");
+  InsertCodeAtCursor(p, EffectCode(effect, on), "");
 }
 
 bool NamedMacroCommand(Program& p) {
@@ -72,28 +59,33 @@ bool NamedMacroCommand(Program& p) {
   if (p.modes.mode == kLineMode) {
     RunFileOperation(p, msg::kReadMacroLibrary, [&] { SendAtOnce(p, macro, ""); });
   } else {
-    InsertCodeAtCursor(p, kMacroCode, macro);
+    InsertCodeAtCursor(p, Code::Macro, macro);
   }
   return true;
 }
 
 void PrintCode(Program& p, int codeByte, std::string_view payload) {
+  const CodeFact* code = FindCode(codeByte);
+  // A byte that is no code (only in a file written elsewhere) stands for nothing the printer knows.
+  if (code == nullptr) return;
   const Settings& s = p.settings;
-  if (codeByte >= 1 && codeByte <= 11) {
-    SendMacro(p, s.effectOn[static_cast<size_t>(codeByte - 1)], "");
-  } else if ((codeByte >= 12 && codeByte <= 19) || (codeByte >= 21 && codeByte <= 23)) {
-    int effect = codeByte <= 19 ? codeByte - 11 : codeByte - 12;
-    SendMacro(p, s.effectOff[static_cast<size_t>(effect - 1)], "");
-  } else if (codeByte == kMacroCode || codeByte == kUserCodesCode) {
-    SendMacro(p, payload, "");
-  } else if (codeByte == kLineFeedCode) {
-    SendMacro(p, s.controls[kLineFeed], "");
-  } else if (codeByte == kFormFeedCode) {
-    SendMacro(p, s.controls[kFormFeed], "");
-  } else if (codeByte >= kCharacterSetCode && codeByte <= kPageLengthCode) {
-    SendMacro(p, s.controls[static_cast<size_t>(codeByte - kCharacterSetCode + 2)], payload);
+  switch (code->kind) {
+    case CodeKind::EffectOn:
+      SendMacro(p, s.effectOn[code->macro], "");
+      break;
+    case CodeKind::EffectOff:
+      SendMacro(p, s.effectOff[code->macro], "");
+      break;
+    case CodeKind::Control:
+      SendMacro(p, s.controls[code->macro], "");
+      break;
+    case CodeKind::ControlValue:
+      SendMacro(p, s.controls[code->macro], payload);
+      break;
+    case CodeKind::StoredMacro:
+      SendMacro(p, payload, "");
+      break;
   }
-  // Any other byte (only in a file written elsewhere) stands for nothing the printer knows.
 }
 
 }  // namespace tarvex

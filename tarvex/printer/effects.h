@@ -3,13 +3,14 @@
 
 #include <string_view>
 
+#include "tarvex/core/codes.h"
 #include "tarvex/core/program.h"
 
 namespace tarvex {
 
 inline constexpr std::string_view kMacroLibraryName = "VARN.MAC";
 
-// The code bytes of effect 1 to 11 switched on and off.
+// The code bytes of effect 1 to 11 switched on and off (EffectCode in codes.h).
 int EffectOnCode(int effect);
 int EffectOffCode(int effect);
 
@@ -17,7 +18,7 @@ int EffectOffCode(int effect);
 // column does not change).
 void EffectCommand(Program& p, int effect, bool on);
 // An embedded code at the cursor of the current line (File and Screen mode); the line is redrawn.
-void InsertCodeAtCursor(Program& p, int codeByte, std::string_view payload);
+void InsertCodeAtCursor(Program& p, Code code, std::string_view payload);
 // Asks for a macro name (" Print Macro ") and uses the first VARN.MAC line that begins with it: sent at once
 // in Line mode, inserted as a MACRO code otherwise. Returns false when the name box was left with ESC.
 bool NamedMacroCommand(Program& p);

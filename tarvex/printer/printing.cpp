@@ -21,7 +21,6 @@ namespace tarvex {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr int kFormFeedControl = 1;
 constexpr int kWindowFirstRow = 16;  // the first row of the text window under the separator line
 
 constexpr std::array<std::string_view, 7> kWindowItems = {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 "};
@@ -87,7 +86,7 @@ void PrintDocument(Program& p) {
       int first = page * perPage + 1;
       bool last = perPage * (page + 1) >= count;
       PrintLines(p, first, last ? count : (page + 1) * perPage);
-      SendMacro(p, p.settings.controls[kFormFeedControl], "");
+      SendMacro(p, p.settings.controls[kFormFeed], "");
       if (last) break;
     }
   });

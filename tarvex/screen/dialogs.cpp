@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "tarvex/core/glyphs.h"
 #include "tarvex/screen/display.h"
 #include "tarvex/screen/keyboard.h"
 #include "tarvex/screen/screen_layout.h"
@@ -10,10 +11,6 @@ namespace tarvex {
 
 namespace {
 
-constexpr char kTopLeft = static_cast<char>(201), kTopRight = static_cast<char>(187);
-constexpr char kBottomLeft = static_cast<char>(200), kBottomRight = static_cast<char>(188);
-constexpr char kDouble = static_cast<char>(205), kVertical = static_cast<char>(186);
-constexpr char kSeparator = static_cast<char>(196);
 constexpr int kSeparatorRow = 15;
 
 struct EntryCaption {
@@ -46,10 +43,10 @@ void DrawBox(Program& p, int top, int bottom, int left, int right, Colours pair)
   SetColours(p, pair);
   HideCursor(p);
   size_t inner = static_cast<size_t>(right - left - 1);
-  Write(p, top, left, kTopLeft + std::string(inner, kDouble) + kTopRight);
+  Write(p, top, left, glyph::kDoubleTopLeft + std::string(inner, glyph::kDoubleLine) + glyph::kDoubleTopRight);
   for (int row = top + 1; row < bottom; ++row)
-    Write(p, row, left, kVertical + std::string(inner, ' ') + kVertical);
-  Write(p, bottom, left, kBottomLeft + std::string(inner, kDouble) + kBottomRight);
+    Write(p, row, left, glyph::kDoubleBar + std::string(inner, ' ') + glyph::kDoubleBar);
+  Write(p, bottom, left, glyph::kDoubleBottomLeft + std::string(inner, glyph::kDoubleLine) + glyph::kDoubleBottomRight);
 }
 
 void CloseBox(Program& p, int top, int bottom, int left, int right) {
@@ -57,7 +54,7 @@ void CloseBox(Program& p, int top, int bottom, int left, int right) {
   RepaintRegion(p, top, bottom, left, right);
   if (top <= kSeparatorRow && kSeparatorRow <= bottom && p.modes.mode != kScreenMode) {
     HideCursor(p);
-    Write(p, kSeparatorRow, left, std::string(static_cast<size_t>(right - left + 1), kSeparator));
+    Write(p, kSeparatorRow, left, std::string(static_cast<size_t>(right - left + 1), glyph::kSingleLine));
   }
 }
 

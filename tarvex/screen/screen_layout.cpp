@@ -6,6 +6,7 @@
 
 #include "console/pure/screen.h"
 #include "tarvex/core/effect_text.h"
+#include "tarvex/core/glyphs.h"
 #include "tarvex/screen/display.h"
 
 namespace tarvex {
@@ -18,9 +19,6 @@ constexpr std::string_view kInsertWord = " Insert   ";
 constexpr std::string_view kOvertypeWord = " Overtype ";
 static_assert(kInsertWord.size() == kOvertypeWord.size());
 
-constexpr char kFrameTopLeft = static_cast<char>(214), kFrameTopRight = static_cast<char>(183);
-constexpr char kFrameBottomLeft = static_cast<char>(211), kFrameBottomRight = static_cast<char>(189);
-constexpr char kRule = static_cast<char>(196), kBar = static_cast<char>(186);
 
 constexpr int kWindowWidth = 78;
 
@@ -55,12 +53,12 @@ void DrawScreen(Program& p) {
 
   SetColours(p, Colours::Normal);
   int top = FrameTopRow(p);
-  Write(p, top, 1, kFrameTopLeft + std::string(kWindowWidth, kRule) + kFrameTopRight);
+  Write(p, top, 1, glyph::kMixedTopLeft + std::string(kWindowWidth, glyph::kSingleLine) + glyph::kMixedTopRight);
   for (int row = top + 1; row <= kLastWindowRow; ++row) {
-    Write(p, row, 1, std::string(1, kBar));
-    Write(p, row, 80, std::string(1, kBar));
+    Write(p, row, 1, std::string(1, glyph::kDoubleBar));
+    Write(p, row, 80, std::string(1, glyph::kDoubleBar));
   }
-  Write(p, 23, 1, kFrameBottomLeft + std::string(kWindowWidth, kRule) + kFrameBottomRight);
+  Write(p, 23, 1, glyph::kMixedBottomLeft + std::string(kWindowWidth, glyph::kSingleLine) + glyph::kMixedBottomRight);
   Write(p, 24, 2, RulerView(p));
 }
 

@@ -61,7 +61,7 @@ copyright_and_changelog() {
     || fail "$doc/changelog.gz is not of version $expected_version: $(head -1 "$work/changelog")"
 }
 
-expected_version=$(sed -n 's/^set(TARVEX_VERSION \(.*\))$/\1/p' "$source_dir/cmake/Package.cmake")
+expected_version=$(sed -n 's/^set(TARVEX_VERSION \(.*\))$/\1/p' "$source_dir/cmake/Version.cmake")
 
 # Started by a new user (VARN unset, nothing in ~/.config, an empty current directory), the programs in bin/
 # find the example for Epson 9-pin printers installed beside them: tarvex starts without the error box and with

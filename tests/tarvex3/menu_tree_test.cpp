@@ -13,7 +13,6 @@
 #include "console/pure/headless.h"
 #include "console/pure/windows.h"
 #include "tarvex3/main_screen.h"
-#include "tarvex3/menu_command.h"
 #include "tests/tarvex3/harness.h"
 
 namespace tarvex3_test {
@@ -367,9 +366,7 @@ TEST(MenuTree, TheFileEntriesSayBlockWhenABlockIsMarked) {
   Harness h;
   h.Start("Space");
   h.con.Keys("F");
-  bool wordWrap = false, autoIndent = false, effects = false, justification = false, autoSave = false;
-  EXPECT_THROW(tarvex3::MenuCommand(h.fe, true, wordWrap, autoIndent, effects, justification, autoSave),
-               console::ScriptEnd);
+  EXPECT_THROW(tarvex3::MenuCommand(h.fe, tarvex3::TextTarget::Block), console::ScriptEnd);
   EXPECT_EQ(h.Text(6, 4, 20), Pad(" Save - block", 20));
   EXPECT_EQ(h.Text(9, 4, 20), Pad(" Wordcount - block", 20));
   EXPECT_EQ(h.Text(10, 4, 20), Pad(" Copy", 20));
