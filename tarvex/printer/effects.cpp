@@ -36,7 +36,7 @@ int EffectOffCode(int effect) { return effect <= 8 ? effect + 11 : effect + 12; 
 
 void InsertCodeAtCursor(Program& p, int codeByte, std::string_view payload) {
   p.cursor.cursorPos = InsertEffectCode(CurrentLine(p), p.cursor.cursorPos, codeByte, payload);
-  RefreshLine(p, false);
+  RefreshLine(p, Repaint::CursorRow);
 }
 
 void EffectCommand(Program& p, int effect, bool on) {

@@ -160,7 +160,7 @@ TEST_F(FileCommands, NothingToReadLeavesOneEmptyLineAndTheMessage) {
     SetDocument({"old text", "more old text"});
     h.cursor.currentLine = 2;
     h.cursor.cursorPos = h.cursor.cursorCol = 9;
-    tarvex::RefreshWindow(h.p, true);
+    tarvex::RefreshWindow(h.p, tarvex::RulerRow::Draw);
     h.con.Keys("Esc");
     tarvex::LoadText(h.p, h.dir.File(name));
     EXPECT_TRUE(Showed(kLoadMessage));
