@@ -45,7 +45,9 @@ std::string Absolute(const std::string& name) {
 
 }  // namespace
 
-std::string RecoveryBytes(const Program& p) { return DocumentBytes(LinesThatCount(p), EffectCodes::Kept, p.session.form); }
+std::string RecoveryBytes(const Program& p) {
+  return DocumentBytes(LinesThatCount(p), EffectCodes::Kept, p.session.form);
+}
 
 std::string RecoveryName(std::string_view base, int attempt) {
   std::string name = std::string(base) + std::string(kRecoverySuffix);

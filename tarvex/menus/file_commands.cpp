@@ -134,7 +134,7 @@ FileRead ReadForLoading(const std::string& name, Charset charset) {
   try {
     read.failure = console::ReadWholeFile(name, bytes, &read.copy.info);
     if (read.failure == 0) read.copy.content = ContentFingerprint(bytes);
-    read.text = ReadFileText(std::move(bytes), charset, read.failure != 0);
+    read.text = ReadFileText(std::move(bytes), charset, read.failure != 0 ? ReadEnd::BrokenOff : ReadEnd::Whole);
   } catch (const std::bad_alloc&) {
     read.failure = console::failure::kOutOfMemory;
     read.text = FileText{.form = NewDocumentForm(charset), .bytes = {}, .unplaced = std::nullopt};
@@ -205,7 +205,7 @@ std::vector<std::string> DocumentLines(std::string_view bytes) {
 
 DocumentFile ReadDocumentFile(std::string bytes, Charset charset) {
   DocumentFile file;
-  FileText text = ReadFileText(std::move(bytes), charset, false);
+  FileText text = ReadFileText(std::move(bytes), charset, ReadEnd::Whole);
   file.form = text.form;
   if (text.unplaced) {
     file.refusal = UnplacedMessage(std::move(text.bytes), *text.unplaced);

@@ -26,8 +26,12 @@ using RunUnder = bool (*)(Program&, const std::string&);
 // Declined when another program has the file open and the question was answered N.
 bool Load(Program& p, const std::string& name) { return LoadText(p, name); }
 
-bool Save(Program& p, const std::string& name) { return SaveAsking(p, name, EffectCodes::Kept) != SaveOutcome::Declined; }
-bool Plain(Program& p, const std::string& name) { return SaveAsking(p, name, EffectCodes::LeftOut) != SaveOutcome::Declined; }
+bool Save(Program& p, const std::string& name) {
+  return SaveAsking(p, name, EffectCodes::Kept) != SaveOutcome::Declined;
+}
+bool Plain(Program& p, const std::string& name) {
+  return SaveAsking(p, name, EffectCodes::LeftOut) != SaveOutcome::Declined;
+}
 
 struct FileCommand {
   EntryKind kind;

@@ -111,7 +111,8 @@ TEST(Utf8Writing, LinesComeBackWhereTheBytesCannot) {
   // Mixed line ends: the first one for all.
   const tarvex::DocumentFile mixed = tarvex::ReadDocumentFile("\xC3\xA9\nb\r\nc\r", tarvex::Charset::Auto);
   EXPECT_TRUE(mixed.mixedEnds);
-  EXPECT_EQ(tarvex::DocumentBytes(tarvex::LineRange(mixed.lines), tarvex::EffectCodes::Kept, mixed.form), "\xC3\xA9\nb\nc\n");
+  EXPECT_EQ(tarvex::DocumentBytes(tarvex::LineRange(mixed.lines), tarvex::EffectCodes::Kept, mixed.form),
+            "\xC3\xA9\nb\nc\n");
 }
 
 // What is typed goes out in UTF-8; ASCII Save writes the visible text in the same form; recovery as Save would.
