@@ -265,8 +265,10 @@ struct TerminalConsole::Impl {
   // Within the deadline: the program may be on its way out past a terminal that does not read.
   void LeaveRawMode() { RestoreTerminalNow(); }
 
-  // Re-reads the size; any change (or `force`) makes the next frame a full repaint.
-  void ReadSize(bool force) {
+  // Whether ReadSize makes the next frame a full repaint only when the size changed, or always.
+  enum class FullRepaint : uint8_t { OnChange, Always };
+  // Re-reads the size; any change (or FullRepaint::Always) makes the next frame a full repaint.
+  void ReadSize(FullRepaint fullRepaint) {
     struct winsize ws {};
     int newRows = Screen::kRows;
     int newCols = Screen::kCols;
@@ -275,7 +277,7 @@ struct TerminalConsole::Impl {
       newRows = ws.ws_row;
       newCols = ws.ws_col;
     }
-    if (!force && newRows == rows && newCols == cols) return;
+    if (fullRepaint == FullRepaint::OnChange && newRows == rows && newCols == cols) return;
     rows = newRows;
     cols = newCols;
     tooSmall = cols < Screen::kCols || rows < Screen::kRows - 1;
@@ -325,9 +327,9 @@ struct TerminalConsole::Impl {
     if (continued) {
       // Whoever had the terminal while we were stopped may have changed its modes and contents.
       EnterRawMode();
-      ReadSize(true);
+      ReadSize(FullRepaint::Always);
     } else if (resized) {
-      ReadSize(false);
+      ReadSize(FullRepaint::OnChange);
     }
   }
 
@@ -435,11 +437,13 @@ struct TerminalConsole::Impl {
     }
   }
 
-  static void Install(int sig, void (*handler)(int), int flags, bool blockOthers) {
+  // The other signals while a handler runs: let in, or blocked.
+  enum class OtherSignals : uint8_t { Allowed, Blocked };
+  static void Install(int sig, void (*handler)(int), int flags, OtherSignals others) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sa.sa_flags = flags;
-    if (blockOthers) {
+    if (others == OtherSignals::Blocked) {
       sigfillset(&sa.sa_mask);
     } else {
       sigemptyset(&sa.sa_mask);
@@ -451,7 +455,7 @@ struct TerminalConsole::Impl {
   // call installs the handler and tells what was there before; an ignored signal gets its SIG_IGN back,
   // which also discards one that came in between (all are blocked meanwhile).
   static void InstallUnlessIgnored(int sig) {
-    Install(sig, OnEndSignal, SA_RESTART, true);
+    Install(sig, OnEndSignal, SA_RESTART, OtherSignals::Blocked);
     if (g_installed[sig] && g_oldActions[sig].sa_handler == SIG_IGN) {
       sigaction(sig, &g_oldActions[sig], nullptr);
       g_installed[sig] = false;
@@ -465,9 +469,9 @@ struct TerminalConsole::Impl {
     sigprocmask(SIG_BLOCK, &all, &before);
     for (int sig : kEndSignals) InstallUnlessIgnored(sig);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) InstallUnlessIgnored(sig);
-    for (int sig : kCrashSignals) Install(sig, OnCrashSignal, SA_RESETHAND | SA_NODEFER, true);
-    for (int sig : kNoticeSignals) Install(sig, OnNoticeSignal, SA_RESTART, false);
-    for (int sig : kStopSignals) Install(sig, OnStopSignal, SA_RESTART, true);
+    for (int sig : kCrashSignals) Install(sig, OnCrashSignal, SA_RESETHAND | SA_NODEFER, OtherSignals::Blocked);
+    for (int sig : kNoticeSignals) Install(sig, OnNoticeSignal, SA_RESTART, OtherSignals::Allowed);
+    for (int sig : kStopSignals) Install(sig, OnStopSignal, SA_RESTART, OtherSignals::Blocked);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     handlersInstalled = true;
   }
@@ -563,7 +567,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Environment& env) {
 
   impl.InstallHandlers();
   impl.EnterRawMode();
-  impl.ReadSize(true);
+  impl.ReadSize(Impl::FullRepaint::Always);
   return console;
 }
 
@@ -644,7 +648,7 @@ int TerminalConsole::RunInteractive(const std::string& program) {
   impl.EnterRawMode();
   tcflush(impl.fd, TCIFLUSH);
   impl.decoder = KeyDecoder(impl.decoderOptions);
-  impl.ReadSize(true);
+  impl.ReadSize(Impl::FullRepaint::Always);
   // What resizes and continues came meanwhile ask for is done.
   impl.resizePending = false;
   impl.continuePending = false;
