@@ -19,9 +19,9 @@ WindowSpec Framed(int left, int top, int right, int bottom, uint8_t fg = 7, uint
                         WindowFrame::Drawn, kAscii, 14, 4);
 }
 
-WindowSpec Plain(int left, int top, int right, int bottom, bool wrap = false) {
-  return MakeWindowSpec(left, top, right, bottom, 7, 0, WindowCursor::Shown, wrap ? LineWrap::On : LineWrap::Off,
-                        StartAs::Shown, WindowFrame::None, kNone, 7, 0);
+WindowSpec Plain(int left, int top, int right, int bottom, LineWrap wrap = LineWrap::Off) {
+  return MakeWindowSpec(left, top, right, bottom, 7, 0, WindowCursor::Shown, wrap, StartAs::Shown, WindowFrame::None,
+                        kNone, 7, 0);
 }
 
 // `inner` with `side` on each side.
@@ -355,7 +355,7 @@ TEST_F(WindowsTest, WriteNumberWidths) {
 }
 
 TEST_F(WindowsTest, WriteNumberWithAbsurdWidthsEnds) {
-  const WindowHandle w = tw.OpenWin(Plain(0, 0, 3, 1, /*wrap=*/true));  // 4 x 2, wraps
+  const WindowHandle w = tw.OpenWin(Plain(0, 0, 3, 1, LineWrap::On));  // 4 x 2, wraps
   tw.WriteText("abcdefg");
   tw.WriteNumber(5, -1'000'000'001);  // "5" and a billion blanks: 1,000,000,001 characters from (4, 2)
   EXPECT_EQ(Interior(w), (Strings{"    ", "    "}));
@@ -414,7 +414,7 @@ TEST_F(WindowsTest, MovedWindowShowsAtItsNewPlace) {
 
 TEST_F(WindowsTest, RecomposesOnlyWhatChanged) {
   // The library owns the screen; a mark put there behind its back shows which cells it rewrote.
-  const WindowHandle a = tw.OpenWin(Plain(0, 0, 39, 9, true));
+  const WindowHandle a = tw.OpenWin(Plain(0, 0, 39, 9, LineWrap::On));
   const WindowHandle b = tw.OpenWin(Framed(50, 0, 59, 5));
   tw.UseWin(a);
   // Every cell outside a's rectangle and b's old and new ones.
