@@ -1,6 +1,7 @@
 #include "tarvex/core/undo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <utility>
 

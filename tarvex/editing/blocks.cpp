@@ -1,6 +1,7 @@
 #include "tarvex/editing/blocks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ std::string Tail(const std::string& line, int pos) {
   return from >= line.size() ? std::string() : line.substr(from);
 }
 
+// The block indicator ("Block On" on row 2): shown while a begin is marked, else blanked.
 enum class Indicator : uint8_t { Off, On };
 void WriteIndicator(Program& p, Indicator indicator) {
   SetColours(p, Colours::Normal);

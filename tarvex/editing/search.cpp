@@ -1,6 +1,7 @@
 #include "tarvex/editing/search.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -194,6 +195,7 @@ bool ConfirmReplace(Program& p, int line, int& pos) {
   return true;
 }
 
+// A search as the dialogue set it up, or a repeat of the last one (Shift-F5).
 enum class SearchRun : uint8_t { New, Repeat };
 // The search from the cursor (a new one from the top with option G); a repeat never goes to the top.
 void RunSearch(Program& p, SearchRun run) {

@@ -1,6 +1,7 @@
 #include "tarvex/editing/typing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "tarvex/core/effect_text.h"
@@ -57,6 +58,7 @@ bool LineFull(const Program& p, const std::string& line) {
   return length + 1 == p.settings.rightMargin && length + 1 > p.cursor.cursorPos;
 }
 
+// What PutText puts into the line: a typed character, or the blanks up to a tab stop.
 enum class Typed : uint8_t { Character, TabBlanks };
 // Puts `text` into the current line at the cursor; a tab's blanks are always inserted, a character is
 // inserted or overtypes (never over a code). Then the rest of typing: bells, the Line-mode print, wrap.
