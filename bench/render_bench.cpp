@@ -91,7 +91,7 @@ Recording Record(std::string_view config, bool shortLine, const std::vector<Step
   if (shortLine) h.doc.lines[kAtLine].resize(40, '.');
   h.cursor.currentLine = kAtLine;
   h.cursor.cursorRow = kAtRow;
-  tarvex::RefreshLine(h.p, true);
+  tarvex::RefreshLine(h.p, tarvex::Repaint::Window);
   h.Run("");
   Recording rec;
   keep(rec, false);

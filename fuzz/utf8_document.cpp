@@ -13,7 +13,7 @@
 namespace {
 
 std::string Written(const tarvex::DocumentFile& file) {
-  return tarvex::DocumentBytes(tarvex::LineRange(file.lines), false, file.form);
+  return tarvex::DocumentBytes(tarvex::LineRange(file.lines), tarvex::EffectCodes::Kept, file.form);
 }
 
 }  // namespace

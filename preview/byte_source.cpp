@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -29,10 +30,13 @@ ssize_t ReadOnce(int fd, std::string& out) {
   return n;
 }
 
+// A descriptor the stream closes at its end (one it opened), or one it only borrows (standard input).
+enum class Descriptor : uint8_t { kBorrowed, kOwned };
+
 class Stream final : public ByteSource {
  public:
-  Stream(int fd, bool owned, std::string name, const sigset_t& mask)
-      : fd_(fd), owned_(owned), name_(std::move(name)), mask_(mask) {}
+  Stream(int fd, Descriptor descriptor, std::string name, const sigset_t& mask)
+      : fd_(fd), owned_(descriptor == Descriptor::kOwned), name_(std::move(name)), mask_(mask) {}
   ~Stream() override {
     if (owned_) close(fd_);
   }
@@ -135,7 +139,8 @@ class Follow final : public ByteSource {
 }  // namespace
 
 std::unique_ptr<ByteSource> OpenStream(const std::string& name, const sigset_t& waitMask, std::string& error) {
-  if (name.empty() || name == "-") return std::make_unique<Stream>(STDIN_FILENO, false, "standard input", waitMask);
+  if (name.empty() || name == "-")
+    return std::make_unique<Stream>(STDIN_FILENO, Descriptor::kBorrowed, "standard input", waitMask);
   struct stat st {};
   bool fifo = stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
   // Held open for writing too, a FIFO never reads as ended when a writer closes it, and opening it does not
@@ -145,7 +150,7 @@ std::unique_ptr<ByteSource> OpenStream(const std::string& name, const sigset_t& 
     error = "cannot read " + name + ": " + std::strerror(errno);
     return nullptr;
   }
-  return std::make_unique<Stream>(fd, true, name, waitMask);
+  return std::make_unique<Stream>(fd, Descriptor::kOwned, name, waitMask);
 }
 
 std::unique_ptr<ByteSource> OpenFollow(const std::string& path, bool fromStart, const sigset_t& waitMask,

@@ -166,9 +166,13 @@ size_t EscapeCommand(Machine& m, size_t at, const Prefix& prefix, bool last) {
   return at + total;
 }
 
+// A piece of the stream: more may follow it, or it is the last.
+enum class Piece : uint8_t { kMore, kLast };
+
 // Reads `m.in` from its start, up to a command the bytes end inside unless this is the last of the stream.
 // Returns the bytes read.
-size_t Read(Machine& m, bool last) {
+size_t Read(Machine& m, Piece piece) {
+  const bool last = piece == Piece::kLast;
   size_t at = 0;
   while (at < m.in.size()) {
     uint8_t byte = static_cast<uint8_t>(m.in[at]);
@@ -203,13 +207,13 @@ void Interpreter::Feed(std::string_view piece) {
   Machine& m = *m_;
   if (carry_.empty()) {
     m.in = piece;
-    size_t read = Read(m, false);
+    size_t read = Read(m, Piece::kMore);
     carry_.assign(piece.substr(read));
     m.base += read;
   } else {
     carry_.append(piece);
     m.in = carry_;
-    size_t read = Read(m, false);
+    size_t read = Read(m, Piece::kMore);
     carry_.erase(0, read);
     m.base += read;
   }
@@ -219,7 +223,7 @@ void Interpreter::Feed(std::string_view piece) {
 PageModel Interpreter::Finish() {
   Machine& m = *m_;
   m.in = carry_;
-  m.base += Read(m, true);
+  m.base += Read(m, Piece::kLast);
   m.in = {};
   carry_.clear();
   if (!m.pagesCapped && !m.model.pages.empty() && m.model.pages.back().Empty()) m.model.pages.pop_back();

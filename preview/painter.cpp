@@ -167,10 +167,10 @@ void Painter::PaintRules(cairo_t* cr, const Page& page) {
 // pitch high, centred where the pin strikes. A PDF then holds it as an image mask about the size of its
 // dots. On pixels the masks are summed into one for the page first: two passes that fill each other's
 // columns, or bands that meet inside a pixel, then give full ink and no seam.
-void Painter::PaintImages(cairo_t* cr, const Page& page, bool raster) {
+void Painter::PaintImages(cairo_t* cr, const Page& page, Surface surface) {
   if (page.images.empty()) return;
-  if (!raster) {
-    for (const BitImage& image : page.images) MaskImage(cr, image, false);
+  if (surface == Surface::kVector) {
+    for (const BitImage& image : page.images) MaskImage(cr, image, Surface::kVector);
     return;
   }
   cairo_surface_t* target = cairo_get_target(cr);
@@ -183,7 +183,7 @@ void Painter::PaintImages(cairo_t* cr, const Page& page, bool raster) {
   cairo_set_operator(sc, CAIRO_OPERATOR_ADD);
   cairo_set_source_rgba(sc, 0, 0, 0, 1);
   try {
-    for (const BitImage& image : page.images) MaskImage(sc, image, true);
+    for (const BitImage& image : page.images) MaskImage(sc, image, Surface::kRaster);
   } catch (...) {
     cairo_destroy(sc);
     cairo_surface_destroy(sum);
@@ -199,7 +199,7 @@ void Painter::PaintImages(cairo_t* cr, const Page& page, bool raster) {
   if (status != CAIRO_STATUS_SUCCESS) throw RenderError(std::string("bit image: ") + cairo_status_to_string(status));
 }
 
-void Painter::MaskImage(cairo_t* cr, const BitImage& image, bool raster) {
+void Painter::MaskImage(cairo_t* cr, const BitImage& image, Surface surface) {
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, image.columns, image.pins);
   if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(mask);
@@ -225,7 +225,7 @@ void Painter::MaskImage(cairo_t* cr, const BitImage& image, bool raster) {
   double across = std::hypot(dx, dy);
   dx = 0, dy = 1;
   cairo_user_to_device_distance(cr, &dx, &dy);
-  bool small = raster && std::min(across, std::hypot(dx, dy)) < 1;
+  bool small = surface == Surface::kRaster && std::min(across, std::hypot(dx, dy)) < 1;
   cairo_pattern_set_filter(pattern, small ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
   cairo_mask(cr, pattern);
   cairo_pattern_destroy(pattern);
@@ -238,7 +238,7 @@ void ReleaseFontCaches() {
   FcFini();
 }
 
-void Painter::Paint(cairo_t* cr, const Page& page, bool raster) {
+void Painter::Paint(cairo_t* cr, const Page& page, Surface surface) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   const std::vector<Glyph>& glyphs = page.glyphs;
   size_t start = 0;
@@ -248,7 +248,7 @@ void Painter::Paint(cairo_t* cr, const Page& page, bool raster) {
     start = i;
   }
   PaintRules(cr, page);
-  PaintImages(cr, page, raster);
+  PaintImages(cr, page, surface);
 }
 
 }  // namespace preview

@@ -3,11 +3,15 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "preview/page_model.h"
 
 namespace preview {
+
+// What a cairo context draws on: a vector page (PDF) or pixels (PNG).
+enum class Surface : uint8_t { kVector, kRaster };
 
 class Painter {
  public:
@@ -16,8 +20,7 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  // `raster`: the context draws pixels (PNG), not a vector page (PDF).
-  void Paint(cairo_t* cr, const Page& page, bool raster);
+  void Paint(cairo_t* cr, const Page& page, Surface surface);
 
  private:
   // A font and what has been looked up in it: glyph indices of characters, advances of glyphs in em.
@@ -33,8 +36,8 @@ class Painter {
   double Advance(Face& face, unsigned long glyph);
   void PaintRun(cairo_t* cr, const Glyph* glyphs, size_t count);
   void PaintRules(cairo_t* cr, const Page& page);
-  void PaintImages(cairo_t* cr, const Page& page, bool raster);
-  void MaskImage(cairo_t* cr, const BitImage& image, bool raster);
+  void PaintImages(cairo_t* cr, const Page& page, Surface surface);
+  void MaskImage(cairo_t* cr, const BitImage& image, Surface surface);
 
   cairo_font_options_t* options_ = nullptr;
   Face faces_[kFaceCount];

@@ -49,7 +49,7 @@ void PdfDocument::AddPage(const Page& page) {
     cairo_scale(s.cr, kPointsPerUnit, kPointsPerUnit);
   }
   cairo_pdf_surface_set_size(s.surface, s.width, length);
-  s.painter.Paint(s.cr, page, false);
+  s.painter.Paint(s.cr, page, Surface::kVector);
   cairo_show_page(s.cr);
   Check(cairo_status(s.cr));
 }

@@ -35,7 +35,7 @@ std::string RenderPng(const Page& page, int32_t paperWidth, int dpi) {
   double scale = static_cast<double>(dpi) / kInch;
   cairo_scale(cr, scale, scale);
   try {
-    Painter().Paint(cr, page, true);
+    Painter().Paint(cr, page, Surface::kRaster);
   } catch (...) {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);

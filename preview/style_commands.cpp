@@ -7,11 +7,13 @@
 namespace preview {
 namespace {
 
+void StyleOn(Machine& m, uint16_t bit) { m.s.style = static_cast<uint16_t>(m.s.style | bit); }
+void StyleOff(Machine& m, uint16_t bit) { m.s.style = static_cast<uint16_t>(m.s.style & ~bit); }
 void SetStyle(Machine& m, uint16_t bit, bool on) {
   if (on) {
-    m.s.style = static_cast<uint16_t>(m.s.style | bit);
+    StyleOn(m, bit);
   } else {
-    m.s.style = static_cast<uint16_t>(m.s.style & ~bit);
+    StyleOff(m, bit);
   }
 }
 
@@ -47,27 +49,27 @@ std::string CpiText(const Machine& m) {
 }
 
 void BoldOn(Machine& m, const Command&, std::string_view) {
-  SetStyle(m, attr::kBold, true);
+  StyleOn(m, attr::kBold);
   m.Say("bold on");
 }
 void BoldOff(Machine& m, const Command&, std::string_view) {
-  SetStyle(m, attr::kBold, false);
+  StyleOff(m, attr::kBold);
   m.Say("bold off");
 }
 void DoubleStrikeOn(Machine& m, const Command&, std::string_view) {
-  SetStyle(m, attr::kDoubleStrike, true);
+  StyleOn(m, attr::kDoubleStrike);
   m.Say("double strike on");
 }
 void DoubleStrikeOff(Machine& m, const Command&, std::string_view) {
-  SetStyle(m, attr::kDoubleStrike, false);
+  StyleOff(m, attr::kDoubleStrike);
   m.Say("double strike off");
 }
 void ItalicOn(Machine& m, const Command&, std::string_view) {
-  SetStyle(m, attr::kItalic, true);
+  StyleOn(m, attr::kItalic);
   m.Say("italic on");
 }
 void ItalicOff(Machine& m, const Command&, std::string_view) {
-  SetStyle(m, attr::kItalic, false);
+  StyleOff(m, attr::kItalic);
   m.Say("italic off");
 }
 
@@ -85,7 +87,7 @@ void Script(Machine& m, const Command& c, std::string_view p) {
 }
 
 void ScriptOff(Machine& m, const Command&, std::string_view) {
-  SetStyle(m, attr::kSuperscript | attr::kSubscript, false);
+  StyleOff(m, attr::kSuperscript | attr::kSubscript);
   m.Say("superscript and subscript off");
 }
 

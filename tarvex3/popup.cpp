@@ -110,10 +110,10 @@ void SetItemValue(console::TextWindows& win, PopupMenu& menu, int index, std::st
 void OpenPopup(console::TextWindows& win, PopupMenu& menu) {
   if (!menu.window) {
     const uint8_t fg = Fg(menu.normalAttr), bg = Bg(menu.normalAttr);
-    const console::WindowSpec spec =
-        console::MakeWindowSpec(menu.left, menu.top, static_cast<uint16_t>(Right(menu)),
-                                static_cast<uint16_t>(Bottom(menu)), fg, bg, false, false, false, true, kDoubleFrame,
-                                fg, bg);
+    const console::WindowSpec spec = console::MakeWindowSpec(
+        menu.left, menu.top, static_cast<uint16_t>(Right(menu)), static_cast<uint16_t>(Bottom(menu)), fg, bg,
+        console::WindowCursor::Hidden, console::LineWrap::Off, console::StartAs::Shown, console::WindowFrame::Drawn,
+        kDoubleFrame, fg, bg);
     menu.window = win.OpenWin(spec);
     if (!menu.window) return;
     if (menu.title[0] != '\0') win.TitleWin(menu.window, menu.title.data(), console::TitlePlacement::UpperCentre);
@@ -131,8 +131,9 @@ void OpenPopup(console::TextWindows& win, PopupMenu& menu) {
 
 void ClosePopup(console::TextWindows& win, PopupMenu& menu) { win.CloseWin(menu.window); }
 
-void DrawItem(console::TextWindows& win, const PopupMenu& menu, int index, bool highlighted) {
+void DrawItem(console::TextWindows& win, const PopupMenu& menu, int index, Bar bar) {
   if (index < 0 || index >= menu.count || !Target(win, menu)) return;
+  const bool highlighted = bar == Bar::On;
   const PopupItem& item = menu.items[static_cast<size_t>(index)];
   UseAttr(win, highlighted ? menu.barAttr : menu.normalAttr);
   win.PutText(item.x + 1, item.y + 1, TextOf(item), menu.width);
@@ -143,8 +144,9 @@ void DrawItem(console::TextWindows& win, const PopupMenu& menu, int index, bool 
   UseAttr(win, menu.normalAttr);
 }
 
-void DrawHotLetters(console::TextWindows& win, const PopupMenu& menu, bool active) {
+void DrawHotLetters(console::TextWindows& win, const PopupMenu& menu, Choice choice) {
   if (!Target(win, menu)) return;
+  const bool active = choice == Choice::Awaited;
   for (uint16_t i = 0; i < menu.count; ++i) {
     const bool onBar = i == menu.selected;
     if (active && onBar) continue;
@@ -157,8 +159,8 @@ void DrawHotLetters(console::TextWindows& win, const PopupMenu& menu, bool activ
 int16_t ChoosePopup(PopupIo& io, PopupMenu& menu) {
   io.hotLetterFound = false;
   if (!Target(io.windows, menu) || menu.count == 0) return kPopupEscape;
-  DrawHotLetters(io.windows, menu, true);
-  DrawItem(io.windows, menu, menu.selected, true);
+  DrawHotLetters(io.windows, menu, Choice::Awaited);
+  DrawItem(io.windows, menu, menu.selected, Bar::On);
   for (;;) {
     const MenuKeyEvent ev = ReadMenuKey(io.con, io.keyboard);
     switch (ev.key) {
@@ -167,14 +169,14 @@ int16_t ChoosePopup(PopupIo& io, PopupMenu& menu) {
       case MenuKey::KeyHelp:
         return kPopupHelp;
       case MenuKey::KeyUp:
-        DrawItem(io.windows, menu, menu.selected, false);
+        DrawItem(io.windows, menu, menu.selected, Bar::Off);
         menu.selected = menu.selected == 0 ? menu.count - 1 : menu.selected - 1;
-        DrawItem(io.windows, menu, menu.selected, true);
+        DrawItem(io.windows, menu, menu.selected, Bar::On);
         break;
       case MenuKey::KeyDown:
-        DrawItem(io.windows, menu, menu.selected, false);
+        DrawItem(io.windows, menu, menu.selected, Bar::Off);
         menu.selected = static_cast<uint16_t>((menu.selected + 1) % menu.count);
-        DrawItem(io.windows, menu, menu.selected, true);
+        DrawItem(io.windows, menu, menu.selected, Bar::On);
         break;
       case MenuKey::KeyLeft:
         MovePopup(io.windows, menu, MoveDirection::Left);
@@ -193,7 +195,7 @@ int16_t ChoosePopup(PopupIo& io, PopupMenu& menu) {
         break;
     }
     if ((ev.key == MenuKey::KeyChar && ev.ch == kEnter) || io.hotLetterFound) {
-      DrawHotLetters(io.windows, menu, false);
+      DrawHotLetters(io.windows, menu, Choice::Made);
       return static_cast<int16_t>(menu.selected);
     }
   }
@@ -210,8 +212,8 @@ void SeekHotLetter(console::TextWindows& win, PopupMenu& menu, uint8_t c, bool& 
     match = static_cast<uint8_t>(item.text[item.hotPos]) == c;
   } while (menu.selected != start && !match);
   if (menu.selected != start) {
-    DrawItem(win, menu, start, false);
-    DrawItem(win, menu, menu.selected, true);
+    DrawItem(win, menu, start, Bar::Off);
+    DrawItem(win, menu, menu.selected, Bar::On);
   }
   hotLetterFound = match;
 }

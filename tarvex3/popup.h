@@ -94,11 +94,15 @@ void OpenPopup(console::TextWindows& win, PopupMenu& menu);
 // Closes the window; the bar and the place stay.
 void ClosePopup(console::TextWindows& win, PopupMenu& menu);
 
-// One entry, under the bar or off it (with its hot letter standing out).
-void DrawItem(console::TextWindows& win, const PopupMenu& menu, int index, bool highlighted);
-// The hot letters again: active, they stand out on every entry off the bar; not active (a choice is being
-// carried out), the bar stays on the choice and no hot letter stands out.
-void DrawHotLetters(console::TextWindows& win, const PopupMenu& menu, bool active);
+// Where DrawItem draws an entry: under the bar, or off it (with its hot letter standing out).
+enum class Bar : uint8_t { Off, On };
+// One entry, under the bar or off it.
+void DrawItem(console::TextWindows& win, const PopupMenu& menu, int index, Bar bar);
+// A menu's choice: awaited, or made and being carried out.
+enum class Choice : uint8_t { Awaited, Made };
+// The hot letters again: with the choice awaited they stand out on every entry off the bar; once it is made,
+// the bar stays on the choice and no hot letter stands out.
+void DrawHotLetters(console::TextWindows& win, const PopupMenu& menu, Choice choice);
 
 // The selection loop on an open menu: the index of the chosen entry (Enter, or a hot letter), kPopupEscape
 // for ESC, kPopupHelp for F1. The menu stays open; after a choice it shows not active. A menu that is not

@@ -17,18 +17,18 @@ constexpr int kScreenRightEdge = 79;
 }  // namespace
 
 void FillWindowSpecs(const ColourTable& c, ScreenWindows& w) {
-  using console::MakeWindowSpec;
-  // Rectangle, text colours, cursor shown, wrapping, created hidden, framed, frame and its colours.
-  w.fullSpec = MakeWindowSpec(0, 0, 79, 24, c.normalFg, c.normalBg, true, true, false, false, kNoFrame,
-                              c.normalFg, c.normalBg);
-  w.helpSpec = MakeWindowSpec(5, 5, 7, 7, c.helpFg, c.helpBg, false, false, true, true, kDoubleFrame, c.helpFg,
-                              c.helpBg);
-  w.errorSpec = MakeWindowSpec(5, 18, 7, 21, c.errorFg, c.errorBg, false, false, true, true, kDoubleFrame,
-                               c.errorFg, c.errorBg);
-  w.bannerSpec = MakeWindowSpec(30, 8, 49, 13, c.normalBg, c.normalFg, false, false, false, true, kDoubleFrame,
-                                c.normalBg, c.normalFg);
-  w.mainSpec = MakeWindowSpec(0, 2, 79, 22, c.normalFg, c.normalBg, true, false, false, true, kMainWindowFrame,
-                              c.normalFg, c.normalBg);
+  using console::MakeWindowSpec, console::WindowCursor, console::LineWrap, console::StartAs, console::WindowFrame;
+  // Rectangle, text colours, cursor, wrapping, shown or hidden at the start, frame, frame characters and colours.
+  w.fullSpec = MakeWindowSpec(0, 0, 79, 24, c.normalFg, c.normalBg, WindowCursor::Shown, LineWrap::On, StartAs::Shown,
+                              WindowFrame::None, kNoFrame, c.normalFg, c.normalBg);
+  w.helpSpec = MakeWindowSpec(5, 5, 7, 7, c.helpFg, c.helpBg, WindowCursor::Hidden, LineWrap::Off, StartAs::Hidden,
+                              WindowFrame::Drawn, kDoubleFrame, c.helpFg, c.helpBg);
+  w.errorSpec = MakeWindowSpec(5, 18, 7, 21, c.errorFg, c.errorBg, WindowCursor::Hidden, LineWrap::Off, StartAs::Hidden,
+                               WindowFrame::Drawn, kDoubleFrame, c.errorFg, c.errorBg);
+  w.bannerSpec = MakeWindowSpec(30, 8, 49, 13, c.normalBg, c.normalFg, WindowCursor::Hidden, LineWrap::Off,
+                                StartAs::Shown, WindowFrame::Drawn, kDoubleFrame, c.normalBg, c.normalFg);
+  w.mainSpec = MakeWindowSpec(0, 2, 79, 22, c.normalFg, c.normalBg, WindowCursor::Shown, LineWrap::Off, StartAs::Shown,
+                              WindowFrame::Drawn, kMainWindowFrame, c.normalFg, c.normalBg);
 }
 
 void OpenFrontEndWindows(FrontEnd& fe) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -250,10 +251,14 @@ int CreateTemporary(const std::string& path, mode_t mode, std::string& tempPath)
   return -1;
 }
 
+// Whether the file was there before it is written in place, or is created through a dangling symlink.
+enum class OldFile : uint8_t { Exists, Absent };
+
 // Writes the new content over the file in place. `copy` is its old content; whatever goes wrong, the copy is
-// written back. `created` says the file did not exist before (a dangling symlink): then it is removed
-// again on a failure. `written` (when given) gets the file once it is written.
-int ReplaceInPlace(const std::string& path, const FileContent& content, bool created, FileInfo* written) {
+// written back. A file that did not exist before is removed again on a failure. `written` (when given) gets
+// the file once it is written.
+int ReplaceInPlace(const std::string& path, const FileContent& content, OldFile oldFile, FileInfo* written) {
+  const bool created = oldFile == OldFile::Absent;
   std::string copy;
   if (!created) {
     // The copy is of the file as it is, however large: it is what a failure gives back.
@@ -542,7 +547,7 @@ int ReplaceFile(std::string_view name, const FileContent& content, FileInfo* wri
     if (real == nullptr) {
       if (errno != ENOENT) return OpenFailure(errno, resolved);
       // A dangling link: the file it names is created through it.
-      return ReplaceInPlace(resolved, content, true, written);
+      return ReplaceInPlace(resolved, content, OldFile::Absent, written);
     }
     path = real;
     free(real);
@@ -566,7 +571,7 @@ int ReplaceFile(std::string_view name, const FileContent& content, FileInfo* wri
       case TempResult::UseInPlace: break;
     }
   }
-  return ReplaceInPlace(path, content, false, written);
+  return ReplaceInPlace(path, content, OldFile::Exists, written);
 }
 
 }  // namespace console

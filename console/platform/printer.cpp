@@ -244,7 +244,7 @@ void PrinterChannel::OpenTarget() {
       std::string command = target_.where;
       char* argv[] = {sh.data(), dashC.data(), command.data(), nullptr};
       pid_t pid = -1;
-      const int rc = SpawnWithDefaultSignals(&pid, "/bin/sh", false, &actions, argv, true);
+      const int rc = SpawnWithDefaultSignals(&pid, "/bin/sh", ProgramPath::AsGiven, &actions, argv, ProcessGroup::Own);
       posix_spawn_file_actions_destroy(&actions);
       close(fds[0]);
       if (rc != 0) {
@@ -285,19 +285,19 @@ void PrinterChannel::Write(std::string_view bytes) {
 }
 
 void PrinterChannel::EndJob() {
-  if (target_.kind == PrinterTarget::Kind::Command) FinishCommand(true);
+  if (target_.kind == PrinterTarget::Kind::Command) FinishCommand(ExitStatus::Checked);
 }
 
 void PrinterChannel::Close() {
   if (childPid_ >= 0) {
-    FinishCommand(false);
+    FinishCommand(ExitStatus::Ignored);
   } else if (fd_ >= 0) {
     close(fd_);
     fd_ = -1;
   }
 }
 
-void PrinterChannel::FinishCommand(bool check) {
+void PrinterChannel::FinishCommand(ExitStatus exitStatus) {
   if (fd_ >= 0) {
     close(fd_);
     fd_ = -1;
@@ -309,10 +309,10 @@ void PrinterChannel::FinishCommand(bool check) {
   int status = 0;
   if (!WaitForChild(pid, limits_.exitMs, status)) {
     EndCommand(pid, limits_.killGraceMs);
-    if (check) throw Failure(failure::kDeviceNotReady, target_.where + ": did not end");
+    if (exitStatus == ExitStatus::Checked) throw Failure(failure::kDeviceNotReady, target_.where + ": did not end");
     return;
   }
-  if (check && !(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+  if (exitStatus == ExitStatus::Checked && !(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
     throw Failure(failure::kDeviceWriteFault, target_.where);
   }
 }

@@ -1,6 +1,7 @@
 // The printer channel: the ports LPT1: to LPT3:, each mapped to a device, a command or a file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -65,9 +66,11 @@ class PrinterChannel {
 
  private:
   void OpenTarget();
-  // Closes a command's pipe and waits for it to end, up to the exit time; one that does not is ended. With
-  // `check`, a command that had to be ended throws 152, one that failed 160.
-  void FinishCommand(bool check);
+  // Whether FinishCommand tells how the command ended: checked, one that had to be ended throws 152, one that
+  // failed 160.
+  enum class ExitStatus : uint8_t { Ignored, Checked };
+  // Closes a command's pipe and waits for it to end, up to the exit time; one that does not is ended.
+  void FinishCommand(ExitStatus exitStatus);
   // Closes a command's pipe and ends the command at once.
   void AbandonCommand();
 

@@ -67,7 +67,8 @@ int RunProgramInForeground(const std::string& program, int wakeFd, const std::fu
   std::string arg0 = program;
   char* argv[] = {arg0.data(), nullptr};
   pid_t pid = -1;
-  const int rc = program.empty() ? ENOENT : SpawnWithDefaultSignals(&pid, program.c_str(), true, nullptr, argv);
+  const int rc =
+      program.empty() ? ENOENT : SpawnWithDefaultSignals(&pid, program.c_str(), ProgramPath::Searched, nullptr, argv);
 
   int result = -1;
   if (rc == 0) {

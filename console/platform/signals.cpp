@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace console {
 
@@ -100,11 +101,14 @@ void OnStopSignal(int sig) {
   errno = saved;
 }
 
-void Install(int sig, void (*handler)(int), int flags, bool blockOthers) {
+// The other signals while a handler runs: let in, or blocked.
+enum class OtherSignals : uint8_t { Allowed, Blocked };
+
+void Install(int sig, void (*handler)(int), int flags, OtherSignals others) {
   struct sigaction sa {};
   sa.sa_handler = handler;
   sa.sa_flags = flags;
-  if (blockOthers) {
+  if (others == OtherSignals::Blocked) {
     sigfillset(&sa.sa_mask);
   } else {
     sigemptyset(&sa.sa_mask);
@@ -115,7 +119,7 @@ void Install(int sig, void (*handler)(int), int flags, bool blockOthers) {
 // One call installs the handler and tells what was there before; an ignored signal gets its SIG_IGN back,
 // which also discards one that came in between (all are blocked meanwhile).
 void InstallUnlessIgnored(int sig) {
-  Install(sig, OnEndSignal, SA_RESTART, true);
+  Install(sig, OnEndSignal, SA_RESTART, OtherSignals::Blocked);
   if (g_installed[sig] && g_oldActions[sig].sa_handler == SIG_IGN) {
     sigaction(sig, &g_oldActions[sig], nullptr);
     g_installed[sig] = false;
@@ -142,9 +146,9 @@ void InstallSignalHandlers(const SignalTerminal& terminal) {
   sigprocmask(SIG_BLOCK, &all, &before);
   for (int sig : kEndSignals) InstallUnlessIgnored(sig);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) InstallUnlessIgnored(sig);
-  for (int sig : kCrashSignals) Install(sig, OnCrashSignal, SA_RESETHAND | SA_NODEFER, true);
-  for (int sig : kNoticeSignals) Install(sig, OnNoticeSignal, SA_RESTART, false);
-  for (int sig : kStopSignals) Install(sig, OnStopSignal, SA_RESTART, true);
+  for (int sig : kCrashSignals) Install(sig, OnCrashSignal, SA_RESETHAND | SA_NODEFER, OtherSignals::Blocked);
+  for (int sig : kNoticeSignals) Install(sig, OnNoticeSignal, SA_RESTART, OtherSignals::Allowed);
+  for (int sig : kStopSignals) Install(sig, OnStopSignal, SA_RESTART, OtherSignals::Blocked);
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 

@@ -6,8 +6,8 @@ extern char** environ;
 
 namespace console {
 
-int SpawnWithDefaultSignals(pid_t* pid, const char* path, bool searchPath, const posix_spawn_file_actions_t* actions,
-                            char* const argv[], bool ownProcessGroup) {
+int SpawnWithDefaultSignals(pid_t* pid, const char* path, ProgramPath programPath,
+                            const posix_spawn_file_actions_t* actions, char* const argv[], ProcessGroup group) {
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t none;
@@ -20,13 +20,13 @@ int SpawnWithDefaultSignals(pid_t* pid, const char* path, bool searchPath, const
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-  if (ownProcessGroup) {
+  if (group == ProcessGroup::Own) {
     posix_spawnattr_setpgroup(&attr, 0);
     flags |= POSIX_SPAWN_SETPGROUP;
   }
   posix_spawnattr_setflags(&attr, flags);
-  const int rc = searchPath ? posix_spawnp(pid, path, actions, &attr, argv, environ)
-                            : posix_spawn(pid, path, actions, &attr, argv, environ);
+  const int rc = programPath == ProgramPath::Searched ? posix_spawnp(pid, path, actions, &attr, argv, environ)
+                                                      : posix_spawn(pid, path, actions, &attr, argv, environ);
   posix_spawnattr_destroy(&attr);
   return rc;
 }

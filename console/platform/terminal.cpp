@@ -140,8 +140,10 @@ struct TerminalConsole::Impl {
   // Within the deadline: the program may be on its way out past a terminal that does not read.
   void LeaveRawMode() { RestoreTerminalNow(); }
 
-  // Re-reads the size; any change (or `force`) makes the next frame a full repaint.
-  void ReadSize(bool force) {
+  // Whether ReadSize makes the next frame a full repaint only when the size changed, or always.
+  enum class FullRepaint : uint8_t { OnChange, Always };
+  // Re-reads the size; any change (or FullRepaint::Always) makes the next frame a full repaint.
+  void ReadSize(FullRepaint fullRepaint) {
     struct winsize ws {};
     int newRows = Screen::kRows;
     int newCols = Screen::kCols;
@@ -150,7 +152,7 @@ struct TerminalConsole::Impl {
       newRows = ws.ws_row;
       newCols = ws.ws_col;
     }
-    if (!force && newRows == rows && newCols == cols) return;
+    if (fullRepaint == FullRepaint::OnChange && newRows == rows && newCols == cols) return;
     rows = newRows;
     cols = newCols;
     tooSmall = cols < Screen::kCols || rows < Screen::kRows - 1;
@@ -184,9 +186,9 @@ struct TerminalConsole::Impl {
     if (continued) {
       // Whoever had the terminal while we were stopped may have changed its modes and contents.
       EnterRawMode();
-      ReadSize(true);
+      ReadSize(FullRepaint::Always);
     } else if (resized) {
-      ReadSize(false);
+      ReadSize(FullRepaint::OnChange);
     }
   }
 
@@ -368,7 +370,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Environment& env) {
 
   impl.InstallHandlers();
   impl.EnterRawMode();
-  impl.ReadSize(true);
+  impl.ReadSize(Impl::FullRepaint::Always);
   return console;
 }
 
@@ -449,7 +451,7 @@ int TerminalConsole::RunInteractive(const std::string& program) {
   impl.EnterRawMode();
   tcflush(impl.fd, TCIFLUSH);
   impl.decoder = KeyDecoder(impl.decoderOptions);
-  impl.ReadSize(true);
+  impl.ReadSize(Impl::FullRepaint::Always);
   // What resizes and continues came meanwhile ask for is done.
   impl.pending = SignalNotices{};
   return status;

@@ -309,7 +309,12 @@ size_t DecodeUtf8(std::string_view buf, bool final, std::vector<Key>& out) {
   return c.length;
 }
 
-[[gnu::hot]] size_t DecodeFront(std::string_view buf, bool final, const DecoderOptions& options, std::vector<Key>& out) {
+// The ESC delay when the front of the bytes is decoded: still running (more bytes may come), or passed.
+enum class Delay : uint8_t { Running, Passed };
+
+[[gnu::hot]] size_t DecodeFront(std::string_view buf, Delay delay, const DecoderOptions& options,
+                                std::vector<Key>& out) {
+  const bool final = delay == Delay::Passed;
   const uint8_t b = At(buf, 0);
   if (b == kEsc) return DecodeEscape(buf, final, options, out);
   if (b == 0) return 1;  // Ctrl-Space (NUL) has no PC key code
@@ -374,7 +379,7 @@ KeyDecoder::KeyDecoder(DecoderOptions options) : options_(options) {}
   const std::string_view all = oldSize != 0 ? std::string_view(pending_) : bytes;
   size_t pos = 0;
   while (pos < all.size()) {
-    const size_t n = DecodeFront(all.substr(pos), false, options_, out);
+    const size_t n = DecodeFront(all.substr(pos), Delay::Running, options_, out);
     if (n == 0) break;
     pos += n;
   }
@@ -405,7 +410,7 @@ void KeyDecoder::Expire(int64_t nowMs, std::vector<Key>& out) {
   if (pending_.empty() || nowMs < Deadline()) return;
   const std::string_view all(pending_);
   size_t pos = 0;
-  while (pos < all.size()) pos += DecodeFront(all.substr(pos), true, options_, out);
+  while (pos < all.size()) pos += DecodeFront(all.substr(pos), Delay::Passed, options_, out);
   pending_.clear();
   pendingSince_ = lastByteAt_ = -1;
 }

@@ -147,9 +147,11 @@ class Renderer::Painter {
 
   void SetPen(uint8_t attr);
   void MoveTo(int row, int col);
+  // Whether `have` is known to be what the terminal shows of a row (not after a clear of the screen).
+  enum class HaveCells : uint8_t { Unknown, Known };
   // Repaints one row of the terminal, showing `have`, to show `want`, with `shift` if it pays; `have` then
   // equals `want`.
-  void PaintRow(int row, const Cell* want, Cell* have, bool known, const RowShift& shift);
+  void PaintRow(int row, const Cell* want, Cell* have, HaveCells haveCells, const RowShift& shift);
   // Moves rows top..bottom of the terminal by `by` rows (down when positive) inside a scroll region; the
   // rows left empty are blanks in the pen's colours, those pushed out are lost. `rows` is the terminal's
   // height.
@@ -183,7 +185,7 @@ class Renderer::Painter {
   void ErasePen(uint8_t preferred);
   // The terminal's default colours (SGR 0), for operations whose blanks are written afterwards.
   void DefaultPen();
-  void PaintCells(int row, const Cell* want, Cell* have, bool known);
+  void PaintCells(int row, const Cell* want, Cell* have, HaveCells haveCells);
   // Inserts (by > 0) or deletes (by < 0) characters at `col`, as ICH and DCH do.
   void ShiftCells(int row, int col, int by, const Cell* want, Cell* have);
 
@@ -379,7 +381,8 @@ void Renderer::Painter::DefaultPen() {
   t_.penAttr = -1;
 }
 
-[[gnu::hot]] void Renderer::Painter::PaintCells(int row, const Cell* want, Cell* have, bool known) {
+[[gnu::hot]] void Renderer::Painter::PaintCells(int row, const Cell* want, Cell* have, HaveCells haveCells) {
+  const bool known = haveCells == HaveCells::Known;
   auto differs = [&](int c) { return !known || !(want[c - 1] == have[c - 1]); };
   for (int col = known ? NextDifference(want, have, 1) : 1; col <= kCols;
        col = known ? NextDifference(want, have, col) : col) {
@@ -448,14 +451,15 @@ void Renderer::Painter::DefaultPen() {
   }
 }
 
-[[gnu::hot]] void Renderer::Painter::PaintRow(int row, const Cell* want, Cell* have, bool known, const RowShift& shift) {
-  if (!known || shift.by == 0) {
-    PaintCells(row, want, have, known);
+[[gnu::hot]] void Renderer::Painter::PaintRow(int row, const Cell* want, Cell* have, HaveCells haveCells,
+                                              const RowShift& shift) {
+  if (haveCells == HaveCells::Unknown || shift.by == 0) {
+    PaintCells(row, want, have, haveCells);
     return;
   }
   if (shift.sure) {
     ShiftCells(row, shift.col, shift.by, want, have);
-    PaintCells(row, want, have, true);
+    PaintCells(row, want, have, HaveCells::Known);
     return;
   }
   // Both ways, and the shorter one goes out.
@@ -466,12 +470,12 @@ void Renderer::Painter::DefaultPen() {
   State plainState = s_;
   Row plainHave;
   std::copy(have, have + kCols, plainHave.begin());
-  Painter(r_, plainOut, plainState).PaintCells(row, want, plainHave.data(), true);
+  Painter(r_, plainOut, plainState).PaintCells(row, want, plainHave.data(), HaveCells::Known);
 
   State shiftState = s_;
   Painter shifted(r_, shiftOut, shiftState);
   shifted.ShiftCells(row, shift.col, shift.by, want, have);
-  shifted.PaintCells(row, want, have, true);
+  shifted.PaintCells(row, want, have, HaveCells::Known);
 
   const bool shiftWins = shiftOut.size() < plainOut.size();
   out_ += shiftWins ? shiftOut : plainOut;
@@ -731,7 +735,8 @@ void Renderer::ApplyScroll(const Scroll& scroll, const Screen& next, PaintState&
   auto paint = [&](int r) {
     if (r < 1 || !dirty[r - 1]) return;
     Row have = shown_[r - 1];
-    p.PaintRow(r, RowOf(next, r), have.data(), known_[r - 1], shifts[r - 1]);
+    const Painter::HaveCells haveCells = known_[r - 1] ? Painter::HaveCells::Known : Painter::HaveCells::Unknown;
+    p.PaintRow(r, RowOf(next, r), have.data(), haveCells, shifts[r - 1]);
   };
   switch (order) {
     case Order::TopDown:

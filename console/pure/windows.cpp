@@ -99,11 +99,22 @@ bool ValidRect(long long left, long long top, long long right, long long bottom,
 
 }  // namespace
 
-WindowSpec MakeWindowSpec(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint8_t textFg,
-                          uint8_t textBg, bool cursorShown, bool wrapLines, bool startHidden, bool framed,
+WindowSpec MakeWindowSpec(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint8_t textFg, uint8_t textBg,
+                          WindowCursor cursor, LineWrap wrap, StartAs start, WindowFrame frame,
                           const FrameChars& frameChars, uint8_t frameFg, uint8_t frameBg) {
-  return WindowSpec{left,      top,         right,  bottom,     textFg,  textBg, cursorShown,
-                    wrapLines, startHidden, framed, frameChars, frameFg, frameBg};
+  return WindowSpec{left,
+                    top,
+                    right,
+                    bottom,
+                    textFg,
+                    textBg,
+                    cursor == WindowCursor::Shown,
+                    wrap == LineWrap::On,
+                    start == StartAs::Hidden,
+                    frame == WindowFrame::Drawn,
+                    frameChars,
+                    frameFg,
+                    frameBg};
 }
 
 TextWindows::TextWindows(Screen& screen) : screen_(screen) {

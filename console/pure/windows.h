@@ -38,9 +38,15 @@ struct WindowSpec {
   uint8_t frameBg = 0;
 };
 
+// The four switches of a WindowSpec by name: the cursor, the wrapping, whether it is created hidden, the frame.
+enum class WindowCursor : uint8_t { Hidden, Shown };
+enum class LineWrap : uint8_t { Off, On };
+enum class StartAs : uint8_t { Shown, Hidden };
+enum class WindowFrame : uint8_t { None, Drawn };
+
 // A WindowSpec from its thirteen values in field order.
 WindowSpec MakeWindowSpec(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint8_t textFg,
-                          uint8_t textBg, bool cursorShown, bool wrapLines, bool startHidden, bool framed,
+                          uint8_t textBg, WindowCursor cursor, LineWrap wrap, StartAs start, WindowFrame frame,
                           const FrameChars& frameChars, uint8_t frameFg, uint8_t frameBg);
 
 // A window; the empty handle names none.

@@ -56,7 +56,8 @@ std::string FormName(const FileForm& form) {
   return name;
 }
 
-FileText ReadFileText(std::string bytes, Charset charset, bool brokenOff) {
+FileText ReadFileText(std::string bytes, Charset charset, ReadEnd end) {
+  const bool brokenOff = end == ReadEnd::BrokenOff;
   FileText text;
   if (charset != Charset::Cp437) {
     const bool mark = bytes.starts_with(console::kByteOrderMark);

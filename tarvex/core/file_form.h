@@ -48,11 +48,13 @@ struct FileText {
   std::optional<char32_t> unplaced;
 };
 
+// How the bytes of a file came in: the whole file, or broken off where a read failed part of the way.
+enum class ReadEnd : uint8_t { Whole, BrokenOff };
 // How a file is read. Under auto: as UTF-8 when it begins with the byte order mark, or when it is UTF-8 and holds
 // a character of more than one byte; under utf-8: when it is UTF-8 at all; under cp437 never. Whatever is not read
-// as UTF-8 is read as its bytes, so that no byte is lost. `brokenOff`: the read failed part of the way, and a
-// character cut short at the end is left out.
-FileText ReadFileText(std::string bytes, Charset charset, bool brokenOff);
+// as UTF-8 is read as its bytes, so that no byte is lost. Broken off, a character cut short at the end is left
+// out.
+FileText ReadFileText(std::string bytes, Charset charset, ReadEnd end);
 
 // Appends `line` (CP437 bytes) in the file form: as UTF-8, or as it is.
 void AppendInForm(std::string& out, std::string_view line, const FileForm& form);

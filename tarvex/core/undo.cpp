@@ -1,6 +1,7 @@
 #include "tarvex/core/undo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <utility>
 
@@ -38,13 +39,16 @@ void StepRecorder::CloseSegment(const LineStore& store) {
 
 namespace {
 
+// Lines of a change that are all empty: kept one by one, or not kept at all (the change then holds no texts).
+enum class AllEmpty : uint8_t { Kept, Skipped };
+
 // Lines first to first + count - 1 as they read, into a change's saved text.
-void SaveLines(const LineStore& store, size_t first, LineChange& c, bool skipEmpty) {
+void SaveLines(const LineStore& store, size_t first, LineChange& c, AllEmpty allEmpty) {
   if (c.count == 1) {
     c.text = store.View(first);
     return;
   }
-  bool any = !skipEmpty;
+  bool any = allEmpty == AllEmpty::Kept;
   for (size_t i = 0; i < c.count && !any; ++i) any = !store.View(first + i).empty();
   if (!any) return;
   c.texts.reserve(c.count);
@@ -60,7 +64,7 @@ void StepRecorder::Inserting(const LineStore& store, size_t at, size_t last, siz
   c.at = at;
   c.last = last;
   c.count = count;
-  SaveLines(store, last - count + 1, c, true);  // past the text: nearly always empty
+  SaveLines(store, last - count + 1, c, AllEmpty::Skipped);  // past the text: nearly always empty
   segmentStart_ = step_->changes.size();
 }
 
@@ -71,7 +75,7 @@ void StepRecorder::Removing(const LineStore& store, size_t at, size_t last, size
   c.at = at;
   c.last = last;
   c.count = count;
-  SaveLines(store, at, c, false);
+  SaveLines(store, at, c, AllEmpty::Kept);
   segmentStart_ = step_->changes.size();
 }
 
@@ -164,12 +168,12 @@ void GiveLines(LineStore& lines, size_t first, LineChange& c) {
   }
 }
 
-void TakeLines(LineStore& lines, size_t first, LineChange& c, bool skipEmpty) {
+void TakeLines(LineStore& lines, size_t first, LineChange& c, AllEmpty allEmpty) {
   if (c.count == 1) {
     TakeLine(lines, first, c.text);
     return;
   }
-  bool any = !skipEmpty;
+  bool any = allEmpty == AllEmpty::Kept;
   for (size_t i = 0; i < c.count && !any; ++i) any = !lines.View(first + i).empty();
   if (!any) {
     c.texts.clear();
@@ -204,11 +208,11 @@ void Redo(LineStore& lines, LineChange& c) {
       lines[c.at].swap(c.text);
       break;
     case Kind::Insert:
-      TakeLines(lines, c.last - c.count + 1, c, true);
+      TakeLines(lines, c.last - c.count + 1, c, AllEmpty::Skipped);
       lines.InsertEmpty(c.at, c.last, c.count);
       break;
     case Kind::Remove:
-      TakeLines(lines, c.at, c, false);
+      TakeLines(lines, c.at, c, AllEmpty::Kept);
       lines.Remove(c.at, c.last, c.count);
       break;
     case Kind::Whole:

@@ -1,6 +1,7 @@
 #include "tarvex/editing/blocks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <string>
 #include <string_view>
@@ -45,9 +46,11 @@ std::string Tail(const std::string& line, int pos) {
   return from >= line.size() ? std::string() : line.substr(from);
 }
 
-void WriteIndicator(Program& p, bool on) {
+// The block indicator ("Block On" on row 2): shown while a begin is marked, else blanked.
+enum class Indicator : uint8_t { Off, On };
+void WriteIndicator(Program& p, Indicator indicator) {
   SetColours(p, Colours::Normal);
-  Write(p, kIndicatorRow, kIndicatorCol, on ? kBlockOn : std::string_view("        "));
+  Write(p, kIndicatorRow, kIndicatorCol, indicator == Indicator::On ? kBlockOn : std::string_view("        "));
 }
 static_assert(kBlockOn.size() == 8);
 
@@ -126,7 +129,7 @@ void BlockMenu(Program& p) {
   }
   // kCopy: the buffer is all that was needed.
   CloseBox(p, kFirstScreenRow, kLastWindowRow, 2, 79);
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
 }
 
 // The held block into the document at the cursor, which stays at the start of the pasted text.
@@ -136,7 +139,7 @@ void PasteBlock(Program& p) {
   const int n = static_cast<int>(b.buffer.size());
   if (doc.lineCount + n > doc.capacity) {
     ErrorBox(p, msg::kBlockTooLarge);
-    RefreshLine(p, false);
+    RefreshLine(p, Repaint::CursorRow);
     return;
   }
   const int at = p.cursor.currentLine, pos = p.cursor.cursorPos;
@@ -154,7 +157,7 @@ void PasteBlock(Program& p) {
     doc.lineCount += n - 1;
   }
   p.cursor.cursorPos = RestingPosition(line, pos);  // past a marker that closed an open code before the text
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
 }
 
 }  // namespace
@@ -166,8 +169,8 @@ void MarkBlock(Program& p) {
     b.beginLine = c.currentLine;
     b.beginPos = c.cursorPos;
     b.stage = BlockStage::BeginMarked;
-    WriteIndicator(p, true);
-    RefreshLine(p, false);
+    WriteIndicator(p, Indicator::On);
+    RefreshLine(p, Repaint::CursorRow);
     return;
   }
 
@@ -185,8 +188,8 @@ void MarkBlock(Program& p) {
   if (b.beginLine == b.endLine && b.beginPos == b.endPos) {
     b.stage = BlockStage::None;
     b.buffer.clear();
-    WriteIndicator(p, false);
-    RefreshLine(p, false);
+    WriteIndicator(p, Indicator::Off);
+    RefreshLine(p, Repaint::CursorRow);
     return;
   }
 
@@ -194,7 +197,7 @@ void MarkBlock(Program& p) {
   b.stage = BlockStage::Held;
   HighlightBlock(p);
   BlockMenu(p);
-  WriteIndicator(p, false);
+  WriteIndicator(p, Indicator::Off);
 }
 
 void PasteKey(Program& p) {

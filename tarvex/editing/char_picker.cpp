@@ -41,7 +41,7 @@ void CharacterPicker(Program& p) {
   while (true) {
     HideCursor(p);
     Write(p, 8, 68, std::string(1, static_cast<char>(code)));
-    KeyEvent key = ReadKey(p, false);
+    KeyEvent key = ReadKey(p, Letters::AsTyped);
     if (key.extended) {
       if (key.code == console::scan::kUp) code = code == kLast ? kFirst : code + 1;
       if (key.code == console::scan::kDown) code = code == kFirst ? kLast : code - 1;

@@ -38,14 +38,14 @@ void KeepColumn(Program& p, int oldLine, int oldRow) {
   else
     c.cursorPos = ColumnToPosition(line, c.cursorCol);
   bool scrolled = c.currentLine - c.cursorRow != oldLine - oldRow;
-  RefreshLine(p, scrolled);
+  RefreshLine(p, scrolled ? Repaint::Window : Repaint::CursorRow);
 }
 
 // The cursor to display column `col` of the current line.
 void ToColumn(Program& p, int col) {
   p.cursor.cursorCol = col;
   p.cursor.cursorPos = ColumnToPosition(CurrentLine(p), col);
-  RefreshLine(p, false);
+  RefreshLine(p, Repaint::CursorRow);
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void CursorLeft(Program& p) {
       --c.cursorCol;
       --c.screenCol;
     }
-    RefreshLine(p, false);
+    RefreshLine(p, Repaint::CursorRow);
     return;
   }
   if (p.modes.mode == kLineMode || c.currentLine <= 1) return;
@@ -75,7 +75,7 @@ void CursorLeft(Program& p) {
   bool scrolled = c.cursorRow <= p.modes.windowTop;
   if (!scrolled) --c.cursorRow;
   ToLineEnd(c, CurrentLine(p));
-  RefreshLine(p, scrolled);
+  RefreshLine(p, scrolled ? Repaint::Window : Repaint::CursorRow);
 }
 
 void CursorRight(Program& p) {
@@ -89,7 +89,7 @@ void CursorRight(Program& p) {
       ++c.cursorCol;
       ++c.screenCol;
     }
-    RefreshLine(p, false);
+    RefreshLine(p, Repaint::CursorRow);
     return;
   }
   if (p.modes.mode == kLineMode || c.currentLine >= p.doc.lineCount) return;
@@ -98,14 +98,14 @@ void CursorRight(Program& p) {
   if (!scrolled) ++c.cursorRow;
   c.cursorPos = p.settings.leftMargin;
   c.cursorCol = PositionToColumn(CurrentLine(p), c.cursorPos);
-  RefreshLine(p, scrolled);
+  RefreshLine(p, scrolled ? Repaint::Window : Repaint::CursorRow);
 }
 
 void CursorHome(Program& p) { ToColumn(p, p.settings.leftMargin); }
 
 void CursorEnd(Program& p) {
   ToLineEnd(p.cursor, CurrentLine(p));
-  RefreshLine(p, false);
+  RefreshLine(p, Repaint::CursorRow);
 }
 
 void WordRight(Program& p) {

@@ -46,7 +46,7 @@ void DeleteEffectCode(Program& p, int dir) {
   ShowCursorAt(p, kQuestionRow, kQuestionCol + static_cast<int>(question.size()));
   KeyEvent key;
   do {
-    key = ReadKey(p, true);
+    key = ReadKey(p, Letters::Upcase);
   } while (key.extended || (key.code != 'Y' && key.code != 'N'));
 
   if (key.code == 'Y') {

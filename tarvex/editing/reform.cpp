@@ -192,7 +192,7 @@ void ReformParagraph(Program& p) {
   const std::string& end = CurrentLine(p);
   c.cursorPos = Length(end) + 1;
   c.cursorCol = PositionToColumn(end, c.cursorPos);
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
   if (full) ErrorBox(p, msg::kDocumentFull);
 }
 
@@ -206,7 +206,7 @@ void CentreLine(Program& p) {
   line = std::string(static_cast<size_t>(std::max(p.settings.leftMargin - 1, 0) + pad), ' ') + std::string(text);
   c.cursorPos = Length(line) + 1;
   c.cursorCol = PositionToColumn(line, c.cursorPos);
-  RefreshLine(p, false);
+  RefreshLine(p, Repaint::CursorRow);
 }
 
 }  // namespace tarvex

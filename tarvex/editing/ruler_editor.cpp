@@ -110,7 +110,7 @@ void RulerEditor(Program& p) {
   const int savedPos = c.cursorPos;
   const int savedCol = c.cursorCol;
   c.cursorPos = c.cursorCol = p.settings.leftMargin;
-  RefreshLine(p, false);
+  RefreshLine(p, Repaint::CursorRow);
   SetColours(p, Colours::Normal);
   Write(p, 2, 3, "F1 for help");
 
@@ -120,10 +120,10 @@ void RulerEditor(Program& p) {
     Write(p, 1, 49, RightAligned(c.cursorCol, 4));
     ShowCursorAt(p, kRulerRow, c.screenCol);
     SetColours(p, Colours::Normal);
-    KeyEvent key = ReadKey(p, true);
+    KeyEvent key = ReadKey(p, Letters::Upcase);
     if (!EditKey(p, key)) break;
     c.cursorPos = c.cursorCol;
-    RefreshLine(p, false);
+    RefreshLine(p, Repaint::CursorRow);
     SetColours(p, Colours::Normal);
     Write(p, kRulerRow, 1, std::string(79, ' '));
     Write(p, kRulerRow, 2, RulerView(p));
@@ -133,7 +133,7 @@ void RulerEditor(Program& p) {
   c.cursorCol = savedCol;
   SetColours(p, Colours::Normal);
   Write(p, 2, 2, std::string(12, ' '));
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
 }
 
 }  // namespace tarvex

@@ -1,6 +1,7 @@
 #include "tarvex/editing/search.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -87,7 +88,7 @@ void ShowOccurrence(Program& p, int line, int pos) {
   int at = c.cursorPos;
   c.cursorCol = PositionToColumn(text, at);
   c.cursorRow = p.modes.windowTop;
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
 }
 
 // Nothing (more) found: the cursor after the last character of the last line, on the same screen row.
@@ -97,7 +98,7 @@ void ToEndOfDocument(Program& p) {
   const std::string& line = p.doc.lines[static_cast<size_t>(c.currentLine)];
   c.cursorPos = Length(line) + 1;
   c.cursorCol = PositionToColumn(line, c.cursorPos);
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
 }
 
 // Waits for Y, N or ESC at the replace question, with the cursor shown on the occurrence.
@@ -107,7 +108,7 @@ uint16_t AskReplace(Program& p) {
   ShowCursorAt(p, p.cursor.cursorRow, p.cursor.screenCol);
   KeyEvent key;
   do {
-    key = ReadKey(p, true);
+    key = ReadKey(p, Letters::Upcase);
   } while (key.extended || (key.code != 'Y' && key.code != 'N' && key.code != kEscape));
   HideCursor(p);
   SetColours(p, Colours::Normal);
@@ -187,19 +188,21 @@ bool ConfirmReplace(Program& p, int line, int& pos) {
   std::string& text = p.doc.lines[static_cast<size_t>(line)];
   text.replace(static_cast<size_t>(pos - 1), s.searchText.size(), s.replaceText);
   if (!s.noQuery) {
-    RefreshLine(p, false);  // only the cursor row changed; the cursor stays on the occurrence
+    RefreshLine(p, Repaint::CursorRow);  // only the cursor row changed; the cursor stays on the occurrence
     StepBoundary(p.doc, p.cursor);
   }
   pos += Length(s.replaceText);  // text that the replacement inserted is never searched
   return true;
 }
 
+// A search as the dialogue set it up, or a repeat of the last one (Shift-F5).
+enum class SearchRun : uint8_t { New, Repeat };
 // The search from the cursor (a new one from the top with option G); a repeat never goes to the top.
-void RunSearch(Program& p, bool repeat) {
+void RunSearch(Program& p, SearchRun run) {
   SearchSettings& s = p.search;
   if (s.ignoreCase) s.searchText = FoldCase(s.searchText);
   Cursor& c = p.cursor;
-  if (s.fromTop && !repeat) {
+  if (s.fromTop && run == SearchRun::New) {
     c.currentLine = 1;
     c.cursorPos = ColumnToPosition(p.doc.lines[1], p.settings.leftMargin);
   }
@@ -252,17 +255,17 @@ void SearchCommand(Program& p) {
   RunDialogue(p);
   p.menus.Of(MenuId::Search) = p.search.lastCommand;
   if (p.search.lastCommand == kNone) {
-    RefreshLine(p, false);
+    RefreshLine(p, Repaint::CursorRow);
     return;
   }
-  RunSearch(p, false);
+  RunSearch(p, SearchRun::New);
 }
 
 void RepeatSearch(Program& p) {
   if (p.search.lastCommand == kNone) return;
   HideCursor(p);
   ++p.cursor.cursorPos;
-  RunSearch(p, true);
+  RunSearch(p, SearchRun::Repeat);
 }
 
 }  // namespace tarvex

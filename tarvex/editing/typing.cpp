@@ -1,6 +1,7 @@
 #include "tarvex/editing/typing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "tarvex/core/effect_text.h"
@@ -47,7 +48,7 @@ void WordWrap(Program& p) {
   }
   typed.resize(std::min(static_cast<size_t>(at - 1), typed.size()));
   c.cursorCol = PositionToColumn(next, c.cursorPos);
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
 }
 
 // Whether typing at the cursor is refused in Line mode: the line is full and the cursor not at its end.
@@ -56,9 +57,11 @@ bool LineFull(const Program& p, const std::string& line) {
   return length + 1 == p.settings.rightMargin && length + 1 > p.cursor.cursorPos;
 }
 
+// What PutText puts into the line: a typed character, or the blanks up to a tab stop.
+enum class Typed : uint8_t { Character, TabBlanks };
 // Puts `text` into the current line at the cursor; a tab's blanks are always inserted, a character is
 // inserted or overtypes (never over a code). Then the rest of typing: bells, the Line-mode print, wrap.
-[[gnu::hot]] void PutText(Program& p, std::string_view text, bool isTab) {
+[[gnu::hot]] void PutText(Program& p, std::string_view text, Typed typed) {
   Cursor& c = p.cursor;
   std::string& line = CurrentLine(p);
   if (LineMode(p) && LineFull(p, line)) {
@@ -72,7 +75,7 @@ bool LineFull(const Program& p, const std::string& line) {
     return;
   }
 
-  const bool inserted = isTab || p.settings.insertMode;
+  const bool inserted = typed == Typed::TabBlanks || p.settings.insertMode;
   if (!inserted)
     while (IsMarkerAt(line, c.cursorPos)) c.cursorPos = SkipEffectCode(line, c.cursorPos, +1);
   if (c.cursorPos > Length(line) && EndsInOpenCode(line)) {
@@ -108,7 +111,7 @@ bool LineFull(const Program& p, const std::string& line) {
     WordWrap(p);
     return;
   }
-  RefreshLine(p, false);
+  RefreshLine(p, Repaint::CursorRow);
 }
 
 // The line without its margin blanks: the blanks it begins with, up to left margin - 1 of them. Codes among
@@ -144,7 +147,7 @@ void JoinWithPrevious(Program& p) {
   RemoveLine(p.doc, c.currentLine);
   --c.currentLine;
   if (c.cursorRow > p.modes.windowTop) --c.cursorRow;
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
 }
 
 void CursorToLeftMargin(Program& p) {
@@ -156,7 +159,7 @@ void CursorToLeftMargin(Program& p) {
 
 [[gnu::hot]] void TypeCharacter(Program& p, uint16_t code) {
   const char typed = static_cast<char>(code);
-  PutText(p, std::string_view(&typed, 1), false);
+  PutText(p, std::string_view(&typed, 1), Typed::Character);
 }
 
 void TabKey(Program& p) {
@@ -177,7 +180,7 @@ void TabKey(Program& p) {
     return;
   }
   c.advance = Length(blanks);
-  PutText(p, blanks, true);
+  PutText(p, blanks, Typed::TabBlanks);
   c.advance = 1;
 }
 
@@ -193,7 +196,7 @@ void EnterKey(Program& p) {
   CurrentLine(p) = MarginBlanks(p) + previous.substr(split);
   previous.resize(split);
   CursorToLeftMargin(p);
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
 }
 
 void BackspaceKey(Program& p) {
@@ -209,7 +212,7 @@ void BackspaceKey(Program& p) {
     if (c.cursorPos - 1 <= Length(line)) line.erase(static_cast<size_t>(c.cursorPos - 2), 1);
     --c.cursorPos;
     --c.cursorCol;
-    RefreshLine(p, false);
+    RefreshLine(p, Repaint::CursorRow);
     return;
   }
   if (!LineMode(p) && c.currentLine != 1) JoinWithPrevious(p);
@@ -223,7 +226,7 @@ void DeleteKey(Program& p) {
       AppendText(line, p.doc.lines[static_cast<size_t>(c.currentLine + 1)]);
       c.cursorPos = RestingPosition(line, c.cursorPos);  // past a marker that closed an open code
       RemoveLine(p.doc, c.currentLine + 1);
-      RefreshLine(p, true);
+      RefreshLine(p, Repaint::Window);
     }
     return;
   }
@@ -232,13 +235,13 @@ void DeleteKey(Program& p) {
     return;
   }
   line.erase(static_cast<size_t>(c.cursorPos - 1), 1);
-  RefreshLine(p, false);
+  RefreshLine(p, Repaint::CursorRow);
 }
 
 void DeleteToEndOfLine(Program& p) {
   std::string& line = CurrentLine(p);
   line.resize(std::min(static_cast<size_t>(p.cursor.cursorPos - 1), line.size()));
-  RefreshLine(p, false);
+  RefreshLine(p, Repaint::CursorRow);
 }
 
 void DeleteLine(Program& p) {
@@ -248,18 +251,18 @@ void DeleteLine(Program& p) {
     RemoveLine(p.doc, p.cursor.currentLine);
   }
   CursorToLeftMargin(p);
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
 }
 
 void DeleteDocument(Program& p) {
   DrawBox(p, 8, 10, 37, 70, Colours::Dialog);
   Write(p, 9, 39, "Delete document in memory? Y/N");
-  KeyEvent key = ReadKey(p, true);
+  KeyEvent key = ReadKey(p, Letters::Upcase);
   CloseBox(p, 8, 10, 37, 70);
   if (key.extended || key.code != 'Y') return;
   AllocateDocument(p.doc, p.settings.capacity);
   CursorToDocumentStart(p);
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
 }
 
 void PrintTypedLine(Program& p) {
@@ -276,7 +279,7 @@ void PrintTypedLine(Program& p) {
   doc.lines[kTypewriterLine] =
       breakAt == length + 1 ? std::string() : MarginBlanks(p) + typed.substr(std::min(static_cast<size_t>(breakAt), typed.size()));
   p.cursor.cursorPos = p.cursor.cursorCol = Length(doc.lines[kTypewriterLine]) + 1;
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
 
   // Each typed line is a print operation of its own, so that it reaches the printer at once.
   PrintOperation(p, [&] {

@@ -28,7 +28,7 @@ void TakeStep(Program& p, bool (*step)(Document&, Cursor&)) {
     return;
   }
   KeepCursorInWindow(p);
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
 }
 
 }  // namespace

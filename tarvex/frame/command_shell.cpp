@@ -12,7 +12,7 @@ void CommandShell(Program& p) {
   ClearScreen(p);
   int status = p.con.RunInteractive(console::CommandInterpreter(p.env));
   DrawScreen(p);
-  RefreshWindow(p, false);
+  RefreshWindow(p, RulerRow::Keep);
   if (status < 0) throw console::Failure(console::failure::kFileNotFound, "command interpreter not started");
 }
 

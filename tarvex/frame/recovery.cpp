@@ -45,7 +45,9 @@ std::string Absolute(const std::string& name) {
 
 }  // namespace
 
-std::string RecoveryBytes(const Program& p) { return DocumentBytes(LinesThatCount(p), false, p.session.form); }
+std::string RecoveryBytes(const Program& p) {
+  return DocumentBytes(LinesThatCount(p), EffectCodes::Kept, p.session.form);
+}
 
 std::string RecoveryName(std::string_view base, int attempt) {
   std::string name = std::string(base) + std::string(kRecoverySuffix);
@@ -86,7 +88,7 @@ RecoveryOutcome SaveForRecovery(const Program& p) {
   outcome.needed = true;
   const LineRange lines = LinesThatCount(p);
   const console::FileContent content = [&p, &lines](console::ByteSink& out) {
-    PutDocumentLines(out, lines, false, p.session.form);  // in the form Save text would write
+    PutDocumentLines(out, lines, EffectCodes::Kept, p.session.form);  // in the form Save text would write
   };
   const std::string temporary = RecoveryTemporaryDirectory(p.env);
   const std::vector<std::string> bases = RecoveryBases(p.session.storedName, p.env.GetOr("HOME", ""), temporary);

@@ -105,7 +105,7 @@ namespace {
   auto& screen = p.con.screen();
   ShowCursorAt(p, p.cursor.cursorRow, p.cursor.screenCol);
   screen.cursorShape = p.settings.insertMode ? console::CursorShape::Underline : console::CursorShape::Block;
-  const KeyEvent key = ReadKey(p, false);
+  const KeyEvent key = ReadKey(p, Letters::AsTyped);
   ClearNotice(p);
   DispatchKey(p, key);
 }

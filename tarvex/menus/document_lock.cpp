@@ -24,11 +24,11 @@ std::string InUseQuestion(const console::LockOwner& holder) {
 
 }  // namespace
 
-bool MoveDocumentLock(Program& p, const std::string& name, bool ask) {
+bool MoveDocumentLock(Program& p, const std::string& name, WhenHeld whenHeld) {
   const std::string path = console::LockPathFor(name, kLockSuffix);
   if (!path.empty() && path == p.session.lock.path) return true;  // the file this program has open already
   console::LockAttempt attempt = console::TakeLock(path, console::ThisProcess());
-  if (attempt.state == console::LockState::HeldByOther && ask) {
+  if (attempt.state == console::LockState::HeldByOther && whenHeld == WhenHeld::Ask) {
     const std::string question = attempt.holder ? InUseQuestion(*attempt.holder) : std::string(msg::kInUseUnknown);
     if (QuestionBox(p, EntryKind::LoadText, question) != Answer::Yes) return false;
   }

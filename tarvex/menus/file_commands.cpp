@@ -42,7 +42,7 @@ class FingerprintingSink final : public console::ByteSink {
 };
 
 // Writes the document; `written` gets the file as written.
-bool Save(Program& p, const std::string& name, bool plainText, DiskCopy& written) {
+bool Save(Program& p, const std::string& name, EffectCodes codes, DiskCopy& written) {
   return RunFileOperation(p, msg::kSaveFile, [&] {
     const size_t count = static_cast<size_t>(std::max(p.doc.lineCount, 0));
     const LineRange lines(p.doc.lines, 1, count);
@@ -50,7 +50,7 @@ bool Save(Program& p, const std::string& name, bool plainText, DiskCopy& written
         name,
         [&](console::ByteSink& out) {
           FingerprintingSink tee(out);
-          PutDocumentLines(tee, lines, plainText, p.session.form);
+          PutDocumentLines(tee, lines, codes, p.session.form);
           written.content = tee.Result();
         },
         &written.info);
@@ -87,12 +87,20 @@ void PadFirstLine(Program& p) {
   p.cursor.cursorPos = ColumnToPosition(first, p.settings.leftMargin);
 }
 
+// Whether the reader stopped with lines of the file left unread.
+enum class LinesLeft : uint8_t { None, Unread };
+
 // The line ends the reader met, into the form of a UTF-8 file: the first one, and whether the last line read had
-// one (`more`: lines were left unread, so it had).
-void TakeLineEnds(FileForm& form, const DocumentLineReader& reader, bool more) {
+// one (with lines left unread, it had).
+void TakeLineEnds(FileForm& form, const DocumentLineReader& reader, LinesLeft left) {
   if (!form.utf8) return;
   if (reader.FirstEnd()) form.lineEnd = *reader.FirstEnd();
-  form.lastLineEnded = more || reader.End().has_value();
+  form.lastLineEnded = left == LinesLeft::Unread || reader.End().has_value();
+}
+
+// A UTF-8 file has no end-of-file byte; in DOS text the byte 26 ends it.
+EndOfFileByte EndOfFileByteOf(const FileForm& form) {
+  return form.utf8 ? EndOfFileByte::Character : EndOfFileByte::EndsFile;
 }
 
 // "Not loaded: line L, column C: U+XXXX is not in code page 437", for the character that follows `before`, the
@@ -100,7 +108,7 @@ void TakeLineEnds(FileForm& form, const DocumentLineReader& reader, bool more) {
 // in that line's bytes.
 std::string UnplacedMessage(std::string before, char32_t cp) {
   before.push_back(' ');  // where the character would be
-  DocumentLineReader reader(before, false);
+  DocumentLineReader reader(before, EndOfFileByte::Character);
   size_t line = 0;
   std::string_view last;
   for (std::string_view text; reader.Next(text);) {
@@ -125,7 +133,7 @@ FileRead ReadForLoading(const std::string& name, Charset charset) {
   try {
     read.failure = console::ReadWholeFile(name, bytes, &read.copy.info);
     if (read.failure == 0) read.copy.content = ContentFingerprint(bytes);
-    read.text = ReadFileText(std::move(bytes), charset, read.failure != 0);
+    read.text = ReadFileText(std::move(bytes), charset, read.failure != 0 ? ReadEnd::BrokenOff : ReadEnd::Whole);
   } catch (const std::bad_alloc&) {
     read.failure = console::failure::kOutOfMemory;
     read.text = FileText{.form = NewDocumentForm(charset), .bytes = {}, .unplaced = std::nullopt};
@@ -135,8 +143,8 @@ FileRead ReadForLoading(const std::string& name, Charset charset) {
 
 }  // namespace
 
-DocumentLineReader::DocumentLineReader(std::string_view bytes, bool endOfFileByte)
-    : bytes_(endOfFileByte ? bytes.substr(0, Find(bytes, kEndOfFile, 0)) : bytes),
+DocumentLineReader::DocumentLineReader(std::string_view bytes, EndOfFileByte endOfFileByte)
+    : bytes_(endOfFileByte == EndOfFileByte::EndsFile ? bytes.substr(0, Find(bytes, kEndOfFile, 0)) : bytes),
       nextCR_(Find(bytes_, kCR, 0)),
       nextLF_(Find(bytes_, kLF, 0)) {}
 
@@ -196,20 +204,21 @@ std::vector<std::string> DocumentLines(std::string_view bytes) {
 
 DocumentFile ReadDocumentFile(std::string bytes, Charset charset) {
   DocumentFile file;
-  FileText text = ReadFileText(std::move(bytes), charset, false);
+  FileText text = ReadFileText(std::move(bytes), charset, ReadEnd::Whole);
   file.form = text.form;
   if (text.unplaced) {
     file.refusal = UnplacedMessage(std::move(text.bytes), *text.unplaced);
     return file;
   }
-  DocumentLineReader reader(text.bytes, !text.form.utf8);
+  DocumentLineReader reader(text.bytes, EndOfFileByteOf(text.form));
   for (std::string_view line; reader.Next(line);) file.lines.emplace_back(line);
-  TakeLineEnds(file.form, reader, false);
+  TakeLineEnds(file.form, reader, LinesLeft::None);
   file.mixedEnds = reader.MixedEnds();
   return file;
 }
 
-void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plainText, const FileForm& form) {
+void PutDocumentLines(console::ByteSink& out, const LineRange& lines, EffectCodes codes, const FileForm& form) {
+  const bool plainText = codes == EffectCodes::LeftOut;
   const std::string_view lineEnd = LineEndOf(form);
   if (form.utf8 && form.byteOrderMark) out.Put(console::kByteOrderMark);
   std::string converted;
@@ -236,7 +245,7 @@ void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plain
   }
 }
 
-std::string DocumentBytes(const LineRange& lines, bool plainText, const FileForm& form) {
+std::string DocumentBytes(const LineRange& lines, EffectCodes codes, const FileForm& form) {
   // Takes the bytes into a string.
   class StringSink final : public console::ByteSink {
    public:
@@ -248,7 +257,7 @@ std::string DocumentBytes(const LineRange& lines, bool plainText, const FileForm
   };
   std::string bytes;
   StringSink out(bytes);
-  PutDocumentLines(out, lines, plainText, form);
+  PutDocumentLines(out, lines, codes, form);
   return bytes;
 }
 
@@ -260,7 +269,7 @@ bool LoadText(Program& p, const std::string& name) {
     ErrorBox(p, UnplacedMessage(std::move(read.text.bytes), *read.text.unplaced));
     return true;
   }
-  if (!MoveDocumentLock(p, name, true)) return false;
+  if (!MoveDocumentLock(p, name, WhenHeld::Ask)) return false;
   AllocateDocument(p.doc, p.settings.capacity);
   CursorToDocumentStart(p);
   // Until the file is read in full, no file is the document's own.
@@ -273,21 +282,21 @@ bool LoadText(Program& p, const std::string& name) {
     // What was read before a failure stays in the document. The document keeps the file's text and each line
     // is a view of its run of it until it is edited; of the lines past the capacity only the first is looked
     // for.
-    DocumentLineReader reader(p.doc.lines.AdoptText(std::move(read.text.bytes)), !p.session.form.utf8);
-    bool more = false;
+    DocumentLineReader reader(p.doc.lines.AdoptText(std::move(read.text.bytes)), EndOfFileByteOf(p.session.form));
+    LinesLeft left = LinesLeft::None;
     for (std::string_view line; reader.Next(line);) {
       if (stored == p.doc.capacity) {
-        more = true;
+        left = LinesLeft::Unread;
         break;
       }
       p.doc.lines.PlaceView(static_cast<size_t>(stored) + 1, line);
       ++stored;
     }
-    TakeLineEnds(p.session.form, reader, more);
+    TakeLineEnds(p.session.form, reader, left);
     if (read.failure != 0) throw console::Failure(read.failure);
     // At least one line must be read: an empty file is a read past its end.
-    if (stored == 0 && !more) throw console::Failure(console::failure::kReadError);
-    if (more) throw console::Failure(console::failure::kRangeError);
+    if (stored == 0 && left == LinesLeft::None) throw console::Failure(console::failure::kReadError);
+    if (left == LinesLeft::Unread) throw console::Failure(console::failure::kRangeError);
     PadFirstLine(p);
   });
   p.doc.lineCount = std::max(stored, 1);
@@ -296,7 +305,7 @@ bool LoadText(Program& p, const std::string& name) {
     p.session.ownFile = name;
     p.session.ownFileCopy = read.copy;
   }
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
   if (whole && p.session.form.utf8) ShowNotice(p, std::string(msg::kReadAsHead) + FormName(p.session.form));
   return true;
 }
@@ -308,36 +317,37 @@ void LoadStartDocument(Program& p, const std::string& name) {
   }
   // A new file: the document is empty and has its name; nothing on disk is its own yet. Another program that
   // has the same new name open is asked about all the same.
-  if (!MoveDocumentLock(p, name, true)) return;
+  if (!MoveDocumentLock(p, name, WhenHeld::Ask)) return;
   AllocateDocument(p.doc, p.settings.capacity);
   CursorToDocumentStart(p);
   p.session.ownFile.clear();
   p.session.ownPlainFile.clear();
   p.session.form = NewDocumentForm(CharsetOf(p.env));
   NoteDocumentStored(p, name);
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
   ShowNotice(p, msg::kNewFile);
 }
 
 bool SaveText(Program& p, const std::string& name) {
   DiskCopy written;
-  if (!Save(p, name, false, written)) return false;
+  if (!Save(p, name, EffectCodes::Kept, written)) return false;
   NoteDocumentStored(p, name);
   p.session.ownFile = name;
   NoteOwnFilesWritten(p, written);
-  MoveDocumentLock(p, name, false);
+  MoveDocumentLock(p, name, WhenHeld::Proceed);
   return true;
 }
 
 bool AsciiSave(Program& p, const std::string& name) {
   DiskCopy written;
-  if (!Save(p, name, true, written)) return false;
+  if (!Save(p, name, EffectCodes::LeftOut, written)) return false;
   p.session.ownPlainFile = name;
   NoteOwnFilesWritten(p, written);
   return true;
 }
 
-SaveOutcome SaveAsking(Program& p, const std::string& name, bool plainText) {
+SaveOutcome SaveAsking(Program& p, const std::string& name, EffectCodes codes) {
+  const bool plainText = codes == EffectCodes::LeftOut;
   const EntryKind kind = plainText ? EntryKind::AsciiSave : EntryKind::SaveText;
   const std::string_view question = SaveQuestion(p, name);
   if (!question.empty() && QuestionBox(p, kind, question) != Answer::Yes) return SaveOutcome::Declined;

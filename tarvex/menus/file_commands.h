@@ -1,6 +1,7 @@
 // Documents as DOS text files: loading and saving.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,12 +13,14 @@
 
 namespace tarvex {
 
+// The byte 26 in a document file: the end of the file, as in DOS text, or a character like any other.
+enum class EndOfFileByte : uint8_t { EndsFile, Character };
+
 // The lines of a document file one after the other, each as the bytes it holds: a view into the file's bytes,
 // which must outlive the reader.
 class DocumentLineReader {
  public:
-  // With `endOfFileByte` the byte 26 ends the file, as in DOS text; without, it is a character like any other.
-  explicit DocumentLineReader(std::string_view bytes, bool endOfFileByte = true);
+  explicit DocumentLineReader(std::string_view bytes, EndOfFileByte endOfFileByte = EndOfFileByte::EndsFile);
   // The next line into `line`; false after the last one.
   bool Next(std::string_view& line);
   // The end of the line Next gave last; nullopt when it had none (the last line of a file that ends without one).
@@ -55,12 +58,14 @@ struct DocumentFile {
 // The file `bytes` as LoadText reads it under `charset` (without its capacity).
 DocumentFile ReadDocumentFile(std::string bytes, Charset charset);
 
+// The embedded effect codes of a document as it is written: kept (Save Text), or left out (ASCII Save).
+enum class EffectCodes : uint8_t { Kept, LeftOut };
 // The file form of `lines` into `out`: each line and its line end, as `form` says (for a document read from UTF-8:
-// UTF-8 with the line ends and byte order mark it was read with; else the bytes and CR LF); with `plainText`
-// each line's visible text.
-void PutDocumentLines(console::ByteSink& out, const LineRange& lines, bool plainText, const FileForm& form);
+// UTF-8 with the line ends and byte order mark it was read with; else the bytes and CR LF); with the codes left
+// out each line's visible text.
+void PutDocumentLines(console::ByteSink& out, const LineRange& lines, EffectCodes codes, const FileForm& form);
 // The same, as a string.
-std::string DocumentBytes(const LineRange& lines, bool plainText, const FileForm& form);
+std::string DocumentBytes(const LineRange& lines, EffectCodes codes, const FileForm& form);
 
 // Replaces the document with the file's lines ("Error trying to load file " on a failure; the lines read
 // before it stay) and repaints the window; the file's form (file_form.h) becomes the document's. A UTF-8 file
@@ -77,10 +82,10 @@ bool SaveText(Program& p, const std::string& name);
 bool AsciiSave(Program& p, const std::string& name);
 
 enum class SaveOutcome { Saved, Declined, Failed };
-// Save text (or with `plainText` ASCII Save) as the user asks for it: a regular file that exists and is not the
-// document's own (the file it was last loaded from in full or saved to), or is its own but was changed by
-// someone else since, is replaced only after a question answered Y; N or ESC leave it and the document as they
-// are.
-SaveOutcome SaveAsking(Program& p, const std::string& name, bool plainText);
+// Save text (or with the codes left out ASCII Save) as the user asks for it: a regular file that exists and is
+// not the document's own (the file it was last loaded from in full or saved to), or is its own but was changed
+// by someone else since, is replaced only after a question answered Y; N or ESC leave it and the document as
+// they are.
+SaveOutcome SaveAsking(Program& p, const std::string& name, EffectCodes codes);
 
 }  // namespace tarvex

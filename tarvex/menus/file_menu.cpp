@@ -26,8 +26,12 @@ using RunUnder = bool (*)(Program&, const std::string&);
 // Declined when another program has the file open and the question was answered N.
 bool Load(Program& p, const std::string& name) { return LoadText(p, name); }
 
-bool Save(Program& p, const std::string& name) { return SaveAsking(p, name, false) != SaveOutcome::Declined; }
-bool Plain(Program& p, const std::string& name) { return SaveAsking(p, name, true) != SaveOutcome::Declined; }
+bool Save(Program& p, const std::string& name) {
+  return SaveAsking(p, name, EffectCodes::Kept) != SaveOutcome::Declined;
+}
+bool Plain(Program& p, const std::string& name) {
+  return SaveAsking(p, name, EffectCodes::LeftOut) != SaveOutcome::Declined;
+}
 
 struct FileCommand {
   EntryKind kind;
@@ -58,7 +62,7 @@ bool ChangesDealtWith(Program& p) {
     p.session.loadName = name.text;
     if (name.cancelled) return false;
   }
-  return SaveAsking(p, p.session.loadName, false) == SaveOutcome::Saved;
+  return SaveAsking(p, p.session.loadName, EffectCodes::Kept) == SaveOutcome::Saved;
 }
 
 }  // namespace
@@ -94,7 +98,7 @@ void LoadConfigCommand(Program& p) {
   if (path.cancelled) return;
   RunFileOperation(p, msg::kReadConfig, [&] { ReadConfiguration(p, p.settings.configPath); });
   DrawScreen(p);
-  RefreshLine(p, true);
+  RefreshLine(p, Repaint::Window);
 }
 
 }  // namespace tarvex

@@ -61,7 +61,7 @@ void QuitDialogue(Program& p) {
   DrawBox(p, 8, 10, 17, 54, Colours::PullDown);
   Write(p, 8, 19, " Quit ");
   Write(p, 9, 19, lineMode ? kQuitLineMode : kQuitSave);
-  KeyEvent key = ReadKey(p, false);
+  KeyEvent key = ReadKey(p, Letters::AsTyped);
   char answer = key.extended ? 0 : static_cast<char>(key.code);
   if (answer >= 'A' && answer <= 'Z') answer = static_cast<char>(answer + 32);
 
@@ -72,7 +72,7 @@ void QuitDialogue(Program& p) {
     } else {
       EntryResult name = TextEntryBox(p, EntryKind::SaveText, p.session.loadName);
       p.session.loadName = name.text;
-      end = !name.cancelled && SaveAsking(p, name.text, false) == SaveOutcome::Saved;
+      end = !name.cancelled && SaveAsking(p, name.text, EffectCodes::Kept) == SaveOutcome::Saved;
     }
   } else if (answer == 'n') {
     end = !lineMode;

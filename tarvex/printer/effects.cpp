@@ -23,7 +23,7 @@ int EffectOffCode(int effect) { return Byte(EffectCode(effect, false)); }
 
 void InsertCodeAtCursor(Program& p, Code code, std::string_view payload) {
   p.cursor.cursorPos = InsertEffectCode(CurrentLine(p), p.cursor.cursorPos, Byte(code), payload);
-  RefreshLine(p, false);
+  RefreshLine(p, Repaint::CursorRow);
 }
 
 void EffectCommand(Program& p, int effect, bool on) {

@@ -67,7 +67,7 @@ EntryResult EditField(Program& p, bool foldLetters, std::string text, int column
     Write(p, row, column, text);
     ShowCursorAt(p, row, column + static_cast<int>(text.size()));
 
-    KeyEvent key = ReadKey(p, foldLetters);
+    KeyEvent key = ReadKey(p, foldLetters ? Letters::Upcase : Letters::AsTyped);
     if (key.control) {
       if (key.code == kEnter) break;
       if (key.code == kEscape) {
@@ -104,7 +104,7 @@ Answer QuestionBox(Program& p, EntryKind kind, std::string_view question) {
   Write(p, kEntryTop + 1, kEntryLeft + 2, question);
   Answer answer;
   while (true) {
-    const KeyEvent key = ReadKey(p, true);
+    const KeyEvent key = ReadKey(p, Letters::Upcase);
     if (key.control && key.code == kEscape) {
       answer = Answer::Escape;
       break;
@@ -148,11 +148,11 @@ void ShowHelpLines(Program& p, int firstRow, int column, const std::vector<std::
 
 void WaitForEsc(Program& p) {
   while (true) {
-    KeyEvent key = ReadKey(p, false);
+    KeyEvent key = ReadKey(p, Letters::AsTyped);
     if (key.control && key.code == kEscape) return;
   }
 }
 
-void WaitForAnyKey(Program& p) { ReadKey(p, false); }
+void WaitForAnyKey(Program& p) { ReadKey(p, Letters::AsTyped); }
 
 }  // namespace tarvex

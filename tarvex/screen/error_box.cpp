@@ -53,7 +53,7 @@ void GeneralTrap(Program& p, int failureNumber) {
   }
   try {
     DrawScreen(p);
-    RefreshWindow(p, true);
+    RefreshWindow(p, RulerRow::Draw);
   } catch (const console::Failure&) {
     // The main loop redraws the status on its next turn; a second report could loop.
   }

@@ -8,7 +8,7 @@ constexpr int kRefusalHz = 1000, kRefusalMs = 55;
 
 }  // namespace
 
-[[gnu::hot]] KeyEvent Classify(console::Key key, bool upcase) {
+[[gnu::hot]] KeyEvent Classify(console::Key key, Letters letters) {
   KeyEvent ev;
   ev.code = key.code;
   if (key.extended) {
@@ -17,19 +17,19 @@ constexpr int kRefusalHz = 1000, kRefusalMs = 55;
     ev.digit = true;
   } else if (key.code < 32) {
     ev.control = true;
-  } else if (upcase && key.code >= 'a' && key.code <= 'z') {
+  } else if (letters == Letters::Upcase && key.code >= 'a' && key.code <= 'z') {
     ev.code = static_cast<uint16_t>(key.code - 32);
   }
   return ev;
 }
 
-[[gnu::hot]] KeyEvent ReadKey(Program& p, bool upcase) {
+[[gnu::hot]] KeyEvent ReadKey(Program& p, Letters letters) {
   console::Key key = p.con.ReadKey();
   while (key == console::kUnplacedChar) {
     RefuseKey(p);
     key = p.con.ReadKey();
   }
-  return Classify(key, upcase);
+  return Classify(key, letters);
 }
 
 void RefuseKey(Program& p) {

@@ -17,12 +17,14 @@ struct KeyEvent {
 inline constexpr uint16_t kEnter = 13, kEscape = 27, kBackspace = 8, kTab = 9;
 inline constexpr uint16_t kCtrlY = 25, kCtrlZ = 26;
 
-// Waits for a key and classifies it; with `upcase`, "a" to "z" come back as "A" to "Z". A character typed that
-// code page 437 lacks is refused with RefuseKey, and the wait goes on.
-KeyEvent ReadKey(Program& p, bool upcase);
+// How ReadKey gives the letters "a" to "z": as typed, or as "A" to "Z".
+enum class Letters : uint8_t { AsTyped, Upcase };
+// Waits for a key and classifies it, its letters as `letters` says. A character typed that code page 437 lacks
+// is refused with RefuseKey, and the wait goes on.
+KeyEvent ReadKey(Program& p, Letters letters);
 // The short tone (unless NOBEP) of a key that is not taken.
 void RefuseKey(Program& p);
 // The classification alone.
-KeyEvent Classify(console::Key key, bool upcase);
+KeyEvent Classify(console::Key key, Letters letters);
 
 }  // namespace tarvex

@@ -74,7 +74,7 @@ int ShowMenu(Program& p, int firstRow, int column, int& selection, const MenuSpe
     view.DrawItem(previous);
     view.DrawBar(selection);
     previous = selection;
-    KeyEvent key = ReadKey(p, true);
+    KeyEvent key = ReadKey(p, Letters::Upcase);
     if (key.extended) {
       if (key.code == console::scan::kUp) selection = selection == 1 ? count : selection - 1;
       if (key.code == console::scan::kDown) selection = selection == count ? 1 : selection + 1;

@@ -79,7 +79,7 @@ void SetMode(Program& p, int newMode) {
   p.modes.windowRows = row.windowRows;
   p.cursor.cursorRow = row.windowTop;
   DrawScreen(p);
-  RefreshWindow(p, true);
+  RefreshWindow(p, RulerRow::Draw);
 }
 
 }  // namespace tarvex

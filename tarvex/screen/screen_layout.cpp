@@ -94,8 +94,9 @@ void DrawScreen(Program& p) {
   }
 }
 
-[[gnu::hot]] void RefreshLine(Program& p, bool full) {
+[[gnu::hot]] void RefreshLine(Program& p, Repaint repaint) {
   Cursor& c = p.cursor;
+  bool full = repaint == Repaint::Window;
   while (true) {
     c.screenCol = c.cursorCol - c.viewLeft + 2;
     if (c.screenCol < 2 && c.viewLeft > 1) {
@@ -109,17 +110,17 @@ void DrawScreen(Program& p) {
     }
   }
   if (full) {
-    RefreshWindow(p, true);
+    RefreshWindow(p, RulerRow::Draw);
   } else {
     SetColours(p, Colours::Normal);
     RepaintRegion(p, c.cursorRow, c.cursorRow, 2, 79);
   }
 }
 
-void RefreshWindow(Program& p, bool withRuler) {
+void RefreshWindow(Program& p, RulerRow ruler) {
   SetColours(p, Colours::Normal);
   RepaintRegion(p, p.modes.windowTop, kLastWindowRow, 2, 79);
-  if (withRuler) {
+  if (ruler == RulerRow::Draw) {
     Write(p, 24, 2, std::string(kWindowWidth, ' '));
     Write(p, 24, 2, RulerView(p));
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/pure/cp437.h"
+#include "console/pure/renderer.h"
 #include "console/pure/screen.h"
 
 namespace vterm_check {
@@ -122,8 +123,12 @@ class Vterm {
   }
 
   // The first way in which the emulator does not show `model` (rows 1 to `modelRows`; rows below them and
-  // columns right of them must be as the terminal started: blanks in the default colours), or empty.
-  std::string Difference(const Screen& model, int modelRows, bool eight, bool checkShape) const {
+  // columns right of them must be as the terminal started: blanks in the default colours), or empty; the
+  // frames were made for a terminal of `options`. The Linux VT's cursor-shape sequence is not one libvterm
+  // takes: for it the shape is not compared.
+  std::string Difference(const Screen& model, int modelRows, const console::RenderOptions& options) const {
+    const bool eight = options.eightColours;
+    const bool checkShape = !options.linuxConsole;
     if (!unknown_.empty()) return "libvterm did not know " + unknown_.front();
     for (int r = 1; r <= rows_; ++r) {
       for (int c = 1; c <= cols_; ++c) {

@@ -10,10 +10,10 @@ namespace testing_support {
 
 bool IsRoot() { return geteuid() == 0; }
 
-int InChild(bool unprivileged, const std::function<int()>& fn) {
+int InChild(RunAs runAs, const std::function<int()>& fn) {
   const pid_t pid = fork();
   if (pid == 0) {
-    if (unprivileged && IsRoot()) {
+    if (runAs == RunAs::Nobody && IsRoot()) {
       if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(254);
     }
     _exit(fn() & 0xFF);

@@ -34,7 +34,7 @@ void ExpectOnlyChangesWritten(const console::Screen& before, const console::Scre
   term.Feed(renderer.Frame(before));
   const std::string frame = renderer.Frame(after);
   term.Feed(frame);
-  EXPECT_EQ(term.Difference(after, console::Screen::kRows, false, true), "") << step;
+  EXPECT_EQ(term.Difference(after, console::Screen::kRows, console::RenderOptions{}), "") << step;
   EXPECT_EQ(frame.find("\x1b[2J"), std::string::npos) << step;
   const Cells changed = Changed(before, after);
   ASSERT_FALSE(changed.empty()) << step;

@@ -40,7 +40,8 @@ struct Engine {
   // The test menu at (3,4), ten columns wide: Block and Bookmark share B, Quit's Q is Page Down's code.
   Engine() {
     KeyboardInit(con, kb);
-    win.OpenWin(console::MakeWindowSpec(0, 0, 79, 24, 7, 0, false, false, false, false, kNoFrame, 7, 0));
+    win.OpenWin(console::MakeWindowSpec(0, 0, 79, 24, 7, 0, console::WindowCursor::Hidden, console::LineWrap::Off,
+                                        console::StartAs::Shown, console::WindowFrame::None, kNoFrame, 7, 0));
     for (int y = 1; y <= 25; ++y) win.PutText(1, y, std::string(80, '.'), 80);
     InitPopup(menu, "Test", 3, 4, 10, kColours);
     for (auto [text, hot] : {std::pair{" Block", 'B'}, {" Search", 'S'}, {" Bookmark", 'B'}, {" Quit", 'Q'}})
@@ -306,7 +307,7 @@ TEST(Popup, AMenuWithoutEntriesCannotOpenAndOffersNothing) {
   EXPECT_EQ(ChoosePopup(e.io, e.menu), kPopupEscape);
   EXPECT_EQ(e.con.keysRead, 0);
   MovePopup(e.win, e.menu, MoveDirection::Right);
-  DrawHotLetters(e.win, e.menu, true);
+  DrawHotLetters(e.win, e.menu, Choice::Awaited);
   EXPECT_EQ(e.con.screen(), before);
 }
 

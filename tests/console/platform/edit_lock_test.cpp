@@ -16,10 +16,11 @@ namespace console {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::InChild;
 using testing_support::DeadPid;
+using testing_support::InChild;
 using testing_support::IsRoot;
 using testing_support::kNobody;
+using testing_support::RunAs;
 using testing_support::TempDir;
 
 constexpr std::string_view kSuffix = ".lk";
@@ -152,7 +153,7 @@ TEST(EditLock, ALockThatCannotBeReadIsHeldAndWhereNoneCanBeWrittenThereIsNone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const int status = InChild(true, [&] {
+    const int status = InChild(RunAs::Nobody, [&] {
       LockAttempt attempt = TakeLock(c.path, ThisProcess());
       if (attempt.state != c.state) return 1;
       if (attempt.holder || !attempt.lock.path.empty()) return 2;

@@ -31,6 +31,7 @@ using namespace std::string_literals;
 using testing_support::InChild;
 using testing_support::IsRoot;
 using testing_support::kNobody;
+using testing_support::RunAs;
 
 class FilesTest : public ::testing::Test {
  protected:
@@ -282,16 +283,17 @@ TEST_F(FilesTest, ReadWholeFileFailureNumbers) {
 
   Put(P("secret"), "x");
   chmod(P("secret").c_str(), 0000);
-  EXPECT_EQ(InChild(true, [&] {
-              std::string out;
-              return ReadWholeFile(P("secret"), out);
-            }),
+  EXPECT_EQ(InChild(RunAs::Nobody,
+                    [&] {
+                      std::string out;
+                      return ReadWholeFile(P("secret"), out);
+                    }),
             failure::kAccessDenied);
 }
 
 // A special file refused must be refused at once: run in a child that a blocked call cannot hold (255).
 int WithinTwoSeconds(const std::function<int()>& fn) {
-  return InChild(false, [&] {
+  return InChild(RunAs::Self, [&] {
     alarm(2);
     return fn();
   });
@@ -445,16 +447,16 @@ TEST_F(FilesTest, ReplaceFileRespectsPermissions) {
   const ino_t inode = Lstat(P("ro/writable")).st_ino;
 
   // The directory cannot take a temporary: the file is written in place.
-  EXPECT_EQ(InChild(true, [&] { return ReplaceFile(P("RO/WRITABLE"), "new"); }), 0);
+  EXPECT_EQ(InChild(RunAs::Nobody, [&] { return ReplaceFile(P("RO/WRITABLE"), "new"); }), 0);
   EXPECT_EQ(Slurp(P("ro/writable")), "new");
   EXPECT_EQ(Lstat(P("ro/writable")).st_ino, inode);
 
-  EXPECT_EQ(InChild(true, [&] { return ReplaceFile(P("ro/readonly"), "new"); }), failure::kAccessDenied);
+  EXPECT_EQ(InChild(RunAs::Nobody, [&] { return ReplaceFile(P("ro/readonly"), "new"); }), failure::kAccessDenied);
   EXPECT_EQ(Slurp(P("ro/readonly")), "old readonly");
   // A read-only file is not replaced behind its back even where the directory would allow it.
-  EXPECT_EQ(InChild(true, [&] { return ReplaceFile(P("rw/readonly"), "new"); }), failure::kAccessDenied);
+  EXPECT_EQ(InChild(RunAs::Nobody, [&] { return ReplaceFile(P("rw/readonly"), "new"); }), failure::kAccessDenied);
   EXPECT_EQ(Slurp(P("rw/readonly")), "old readonly");
-  EXPECT_EQ(InChild(true, [&] { return ReplaceFile(P("ro/new"), "new"); }), failure::kAccessDenied);
+  EXPECT_EQ(InChild(RunAs::Nobody, [&] { return ReplaceFile(P("ro/new"), "new"); }), failure::kAccessDenied);
   EXPECT_FALSE(fs::exists(P("ro/new")));
   EXPECT_TRUE(Hidden(P("ro")).empty());
   EXPECT_TRUE(Hidden(P("rw")).empty());
@@ -469,7 +471,7 @@ TEST_F(FilesTest, ReplaceFileKeepsAnOwnerItCannotGiveBack) {
   chmod(P("shared/roots").c_str(), 0666);
   const ino_t inode = Lstat(P("shared/roots")).st_ino;
 
-  EXPECT_EQ(InChild(true, [&] { return ReplaceFile(P("shared/roots"), "new by nobody"); }), 0);
+  EXPECT_EQ(InChild(RunAs::Nobody, [&] { return ReplaceFile(P("shared/roots"), "new by nobody"); }), 0);
   const struct stat st = Lstat(P("shared/roots"));
   EXPECT_EQ(Slurp(P("shared/roots")), "new by nobody");
   EXPECT_EQ(st.st_uid, 0u);
@@ -481,7 +483,7 @@ TEST_F(FilesTest, ReplaceFileOnAFullDiskLeavesTheOldFile) {
   // RLIMIT_FSIZE makes writes past 4 KiB fail as on a full disk (EFBIG, SIGXFSZ ignored); only in a child.
   const std::string big(64 * 1024, 'n');
   const auto limited = [&](const std::string& name) {
-    return InChild(false, [&] {
+    return InChild(RunAs::Self, [&] {
       signal(SIGXFSZ, SIG_IGN);
       struct rlimit lim {};
       getrlimit(RLIMIT_FSIZE, &lim);

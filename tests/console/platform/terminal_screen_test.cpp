@@ -211,7 +211,7 @@ TEST(TerminalScreen, EveryTerminalTypeAndSizeShowsTheModelAndNothingElse) {
     const std::string term = c.term;
     auto shows = [](const PtyTerminal& t, int step) {
       const int modelRows = std::min(t.vt().Rows(), Screen::kRows);
-      return [&t, step, modelRows] { return t.vt().Difference(Drawing(step), modelRows, false, true).empty(); };
+      return [&t, step, modelRows] { return t.vt().Difference(Drawing(step), modelRows, RenderOptions{}).empty(); };
     };
     PtyTerminal t(c.rows, c.cols, bce, [&term] { return DrawingChild(term); });
     if (c.grownRows != 0) {
@@ -223,10 +223,10 @@ TEST(TerminalScreen, EveryTerminalTypeAndSizeShowsTheModelAndNothingElse) {
       t.Resize(c.grownRows, c.grownCols);
     }
     const bool first = t.PumpUntil(shows(t, 0));
-    EXPECT_TRUE(first) << t.vt().Difference(Drawing(0), std::min(t.vt().Rows(), Screen::kRows), false, true);
+    EXPECT_TRUE(first) << t.vt().Difference(Drawing(0), std::min(t.vt().Rows(), Screen::kRows), RenderOptions{});
     t.Type(" ");
     const bool second = t.PumpUntil(shows(t, 1));
-    EXPECT_TRUE(second) << t.vt().Difference(Drawing(1), std::min(t.vt().Rows(), Screen::kRows), false, true);
+    EXPECT_TRUE(second) << t.vt().Difference(Drawing(1), std::min(t.vt().Rows(), Screen::kRows), RenderOptions{});
     EXPECT_EQ(t.fault(), "");
     const std::vector<Vterm::Shown> cells = AllCells(t.vt());
     t.Type("q");

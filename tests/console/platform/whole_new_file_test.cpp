@@ -63,10 +63,12 @@ TEST(WholeNewFile, NothingIsLeftOfAFileNotWrittenOrNotPublished) {
   EXPECT_TRUE(Listing(dir.path()).empty());
 
   // A full disk, played by a file size limit of 8 bytes.
-  EXPECT_EQ(testing_support::InChild(false,
+  EXPECT_EQ(testing_support::InChild(testing_support::RunAs::Self,
                                      [&] {
                                        std::signal(SIGXFSZ, SIG_IGN);
-                                       struct rlimit limit {8, 8};
+                                       struct rlimit limit {
+                                         8, 8
+                                       };
                                        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 9;
                                        WholeNewFile file(dir.File("B.SAV"),
                                                          [](ByteSink& out) { out.Put(std::string(100000, 'y')); }, 0600);

@@ -68,8 +68,7 @@ struct Rig {
     EXPECT_EQ(term.FeedWatchingErases(frame, options.backColourErase), "") << Printable(frame);
     const std::string foreign = FirstForeignKind(frame, options.linuxConsole);
     EXPECT_EQ(foreign, "") << Printable(frame);
-    const std::string diff = term.Difference(screen, std::min(rows, Screen::kRows), options.eightColours,
-                                             !options.linuxConsole);
+    const std::string diff = term.Difference(screen, std::min(rows, Screen::kRows), options);
     EXPECT_EQ(diff, "") << "frame: " << Printable(frame);
     return frame;
   }

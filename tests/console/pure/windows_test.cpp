@@ -15,11 +15,13 @@ constexpr FrameChars kAscii{'+', '-', '+', '|', '|', '+', '-', '+', 0};
 constexpr FrameChars kNone{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0};
 
 WindowSpec Framed(int left, int top, int right, int bottom, uint8_t fg = 7, uint8_t bg = 1) {
-  return MakeWindowSpec(left, top, right, bottom, fg, bg, false, false, false, true, kAscii, 14, 4);
+  return MakeWindowSpec(left, top, right, bottom, fg, bg, WindowCursor::Hidden, LineWrap::Off, StartAs::Shown,
+                        WindowFrame::Drawn, kAscii, 14, 4);
 }
 
-WindowSpec Plain(int left, int top, int right, int bottom, bool wrap = false) {
-  return MakeWindowSpec(left, top, right, bottom, 7, 0, true, wrap, false, false, kNone, 7, 0);
+WindowSpec Plain(int left, int top, int right, int bottom, LineWrap wrap = LineWrap::Off) {
+  return MakeWindowSpec(left, top, right, bottom, 7, 0, WindowCursor::Shown, wrap, StartAs::Shown, WindowFrame::None,
+                        kNone, 7, 0);
 }
 
 // `inner` with `side` on each side.
@@ -112,8 +114,8 @@ TEST_F(WindowsTest, GeometryAndCoordinates) {
 }
 
 TEST_F(WindowsTest, FrameAndInteriorColours) {
-  const WindowHandle w =
-      tw.OpenWin(MakeWindowSpec(2, 1, 6, 4, 15, 1, false, false, false, true, kDouble, 14, 12));
+  const WindowHandle w = tw.OpenWin(MakeWindowSpec(2, 1, 6, 4, 15, 1, WindowCursor::Hidden, LineWrap::Off,
+                                                   StartAs::Shown, WindowFrame::Drawn, kDouble, 14, 12));
   EXPECT_EQ(Rows(1, 0, 7, 5), (Strings{"       ", " \xC9\xCD\xCD\xCD\xBB ", " \xBA   \xBA ", " \xBA   \xBA ",
                                        " \xC8\xCD\xCD\xCD\xBC ", "       "}));
   EXPECT_EQ(AttrAt(2, 1), 0xCE);  // frame: yellow on light red (blink bit set)
@@ -258,7 +260,8 @@ TEST_F(WindowsTest, ZOrderShowsWhatWasCovered) {
 TEST_F(WindowsTest, CloseOfTheCurrentWindowMakesTheTopOneCurrent) {
   WindowHandle a = tw.OpenWin(Plain(0, 0, 9, 4));
   WindowHandle b = tw.OpenWin(Plain(20, 0, 29, 4));
-  WindowHandle hidden = tw.OpenWin(MakeWindowSpec(40, 0, 49, 4, 7, 0, true, false, true, false, kNone, 7, 0));
+  WindowHandle hidden = tw.OpenWin(MakeWindowSpec(40, 0, 49, 4, 7, 0, WindowCursor::Shown, LineWrap::Off,
+                                                  StartAs::Hidden, WindowFrame::None, kNone, 7, 0));
   tw.RaiseWin(a);  // top: a, then b
   tw.UseWin(b);
   tw.CloseWin(b);
@@ -352,7 +355,7 @@ TEST_F(WindowsTest, WriteNumberWidths) {
 }
 
 TEST_F(WindowsTest, WriteNumberWithAbsurdWidthsEnds) {
-  const WindowHandle w = tw.OpenWin(Plain(0, 0, 3, 1, /*wrap=*/true));  // 4 x 2, wraps
+  const WindowHandle w = tw.OpenWin(Plain(0, 0, 3, 1, LineWrap::On));  // 4 x 2, wraps
   tw.WriteText("abcdefg");
   tw.WriteNumber(5, -1'000'000'001);  // "5" and a billion blanks: 1,000,000,001 characters from (4, 2)
   EXPECT_EQ(Interior(w), (Strings{"    ", "    "}));
@@ -411,7 +414,7 @@ TEST_F(WindowsTest, MovedWindowShowsAtItsNewPlace) {
 
 TEST_F(WindowsTest, RecomposesOnlyWhatChanged) {
   // The library owns the screen; a mark put there behind its back shows which cells it rewrote.
-  const WindowHandle a = tw.OpenWin(Plain(0, 0, 39, 9, true));
+  const WindowHandle a = tw.OpenWin(Plain(0, 0, 39, 9, LineWrap::On));
   const WindowHandle b = tw.OpenWin(Framed(50, 0, 59, 5));
   tw.UseWin(a);
   // Every cell outside a's rectangle and b's old and new ones.
@@ -442,8 +445,8 @@ TEST_F(WindowsTest, RecomposesOnlyWhatChanged) {
 TEST_F(WindowsTest, OutputToAHiddenWindowStaysInIt) {
   const WindowHandle shown = tw.OpenWin(Plain(0, 0, 9, 2));
   tw.PutText(1, 1, "shown", 5);
-  const WindowHandle hidden =
-      tw.OpenWin(MakeWindowSpec(0, 0, 9, 2, 7, 0, true, true, true, false, kNone, 7, 0));
+  const WindowHandle hidden = tw.OpenWin(MakeWindowSpec(0, 0, 9, 2, 7, 0, WindowCursor::Shown, LineWrap::On,
+                                                        StartAs::Hidden, WindowFrame::None, kNone, 7, 0));
   EXPECT_EQ(tw.CurrentWin(), hidden);
   EXPECT_FALSE(tw.IsShown(hidden));
   const Screen before = screen;
@@ -473,7 +476,8 @@ TEST_F(WindowsTest, OutputToAHiddenWindowStaysInIt) {
 
 TEST_F(WindowsTest, CursorFollowsTheCurrentWindow) {
   screen.cursorShape = CursorShape::Underline;
-  const WindowHandle mainWin = tw.OpenWin(MakeWindowSpec(0, 2, 79, 22, 7, 0, true, false, false, true, kDouble, 7, 0));
+  const WindowHandle mainWin = tw.OpenWin(MakeWindowSpec(0, 2, 79, 22, 7, 0, WindowCursor::Shown, LineWrap::Off,
+                                                         StartAs::Shown, WindowFrame::Drawn, kDouble, 7, 0));
   auto at = [&](int col, int row) {  // screen coordinates from 0
     EXPECT_TRUE(screen.cursorVisible);
     EXPECT_EQ(screen.cursorCol, col + 1);
@@ -543,7 +547,9 @@ TEST_F(WindowsTest, WritingAndScrolling) {
     SCOPED_TRACE(c.name);
     Screen s;
     TextWindows windows(s);
-    const WindowHandle w = windows.OpenWin(MakeWindowSpec(5, 5, 9, 8, 7, 0, true, c.wrap, false, true, kAscii, 7, 0));
+    const WindowHandle w =
+        windows.OpenWin(MakeWindowSpec(5, 5, 9, 8, 7, 0, WindowCursor::Shown, c.wrap ? LineWrap::On : LineWrap::Off,
+                                       StartAs::Shown, WindowFrame::Drawn, kAscii, 7, 0));
     windows.WriteText(c.text);
     if (c.newLine) windows.WriteNewLine();
     EXPECT_EQ(InteriorOf(windows, w), c.rows);

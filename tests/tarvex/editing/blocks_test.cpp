@@ -41,7 +41,7 @@ struct BlockFixture {
     h.Start();
     for (size_t i = 0; i < lines.size(); ++i) h.doc.lines[i + 1] = lines[i];
     h.doc.lineCount = static_cast<int>(lines.size());
-    tarvex::RefreshWindow(h.p, true);
+    tarvex::RefreshWindow(h.p, tarvex::RulerRow::Draw);
   }
 
   // The cursor onto a position of a line, the window not scrolled.
@@ -245,7 +245,7 @@ TEST(Blocks, HighlightFollowsTheNormalColoursReversed) {
   Harness h("SMODE= 3\r\nCOL01= 14\r\nCOL02= 1\r\n");
   h.Start();
   h.doc.lines[1] = "abcdef";
-  tarvex::RefreshWindow(h.p, true);
+  tarvex::RefreshWindow(h.p, tarvex::RulerRow::Draw);
   h.Run("F3 Right Right F3");  // the block is "ab"; the menu waits
   EXPECT_EQ(h.Attr(4, 2), 0x61);  // 1 on 14, the background shown modulo 8
   EXPECT_EQ(h.Attr(4, 3), 0x61);

@@ -35,7 +35,7 @@ void Place(Harness& h, const std::vector<std::string>& lines, int line, int row,
   h.cursor.cursorPos = pos;
   int shown = pos;  // a position on a code keeps it; the column is that of the character after it
   h.cursor.cursorCol = tarvex::PositionToColumn(h.doc.lines[static_cast<size_t>(line)], shown);
-  tarvex::RefreshLine(h.p, true);
+  tarvex::RefreshLine(h.p, tarvex::Repaint::Window);
 }
 
 // Every window row shows the visible text of the line that the row-to-line rule gives.

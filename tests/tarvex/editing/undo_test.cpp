@@ -30,7 +30,7 @@ void Open(Harness& h, const std::vector<std::string>& lines) {
   for (size_t n = 0; n < lines.size(); ++n) h.doc.lines[n + 1] = lines[n];
   h.doc.lineCount = static_cast<int>(lines.size());
   h.Run("Ctrl-PgUp");
-  tarvex::RefreshWindow(h.p, true);
+  tarvex::RefreshWindow(h.p, tarvex::RulerRow::Draw);
 }
 
 TEST(Undo, EachKindOfChangeIsStepsThatUndoAndRedoExactly) {

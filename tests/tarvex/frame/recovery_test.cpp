@@ -342,10 +342,12 @@ TEST(RecoveryFile, AWriteThatFailsLeavesNoPartFileAndTriesTheNextPlace) {
   Loaded f;
   f.h.Type("X");
   const std::set<std::string> before = Listing(f.h.dir.path());
-  EXPECT_EQ(testing_support::InChild(false,
+  EXPECT_EQ(testing_support::InChild(testing_support::RunAs::Self,
                                      [&] {
                                        signal(SIGXFSZ, SIG_IGN);
-                                       struct rlimit limit {8, 8};
+                                       struct rlimit limit {
+                                         8, 8
+                                       };
                                        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 9;
                                        const tarvex::RecoveryOutcome outcome = tarvex::SaveForRecovery(f.h.p);
                                        if (!outcome.path.empty()) return 1;

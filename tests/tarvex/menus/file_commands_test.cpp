@@ -36,6 +36,7 @@ constexpr char kMarker = 20;
 using testing_support::InChild;
 using testing_support::IsRoot;
 using testing_support::kNobody;
+using testing_support::RunAs;
 
 // A File-mode run (window rows 16 to 22) that records the message row of every error box shown.
 class FileCommands : public ::testing::Test {
@@ -160,7 +161,7 @@ TEST_F(FileCommands, NothingToReadLeavesOneEmptyLineAndTheMessage) {
     SetDocument({"old text", "more old text"});
     h.cursor.currentLine = 2;
     h.cursor.cursorPos = h.cursor.cursorCol = 9;
-    tarvex::RefreshWindow(h.p, true);
+    tarvex::RefreshWindow(h.p, tarvex::RulerRow::Draw);
     h.con.Keys("Esc");
     tarvex::LoadText(h.p, h.dir.File(name));
     EXPECT_TRUE(Showed(kLoadMessage));
@@ -393,7 +394,7 @@ TEST_F(FileCommands, ASaveOnAFullDiskLeavesTheOldFile) {
 
   for (const char* name : {"doc.txt", "other.txt", "new.txt"}) {
     SCOPED_TRACE(name);
-    const int status = InChild(false, [&] {
+    const int status = InChild(RunAs::Self, [&] {
       signal(SIGXFSZ, SIG_IGN);
       struct rlimit lim {};
       getrlimit(RLIMIT_FSIZE, &lim);
@@ -430,7 +431,7 @@ TEST_F(FileCommands, ASaveIntoAnUnwritableDirectoryLeavesTheReadOnlyFile) {
                         {"ro/new.txt", tarvex::SaveText}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(InChild(true, [&] { return FailingSave(c.save, h.dir.File(c.name)); }), 0)
+    EXPECT_EQ(InChild(RunAs::Nobody, [&] { return FailingSave(c.save, h.dir.File(c.name)); }), 0)
         << "1 saved, 2 document changed, 4 no message";
     EXPECT_EQ(h.dir.Read("ro/doc.txt"), "old document\r\n");
     EXPECT_EQ(Listing(ro), std::set<std::string>{"doc.txt"});

@@ -25,7 +25,7 @@ constexpr std::string_view kMacroMessage = "Error trying to read VARN.MAC ";
 // was still waiting after 5 s. A scenario returns 0 when all went as expected, or the number of the first
 // check that did not.
 int Bounded(const std::function<int()>& scenario) {
-  return testing_support::InChild(false, [&] {
+  return testing_support::InChild(testing_support::RunAs::Self, [&] {
     alarm(5);
     return scenario();
   });

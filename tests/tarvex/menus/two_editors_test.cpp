@@ -305,7 +305,7 @@ TEST(DocumentLock, WhereNoLockCanBeWrittenTheFileOpensWithoutOne) {
   const std::string letter = h.dir.Write("ro/LETTER.TXT", kLetter);
   ASSERT_EQ(chmod(h.dir.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(ro.c_str(), 0555), 0);
-  const int status = testing_support::InChild(true, [&] {
+  const int status = testing_support::InChild(testing_support::RunAs::Nobody, [&] {
     h.Start("Space", letter);
     if (h.doc.lines[1] != "Dear Sir,") return 1;
     if (h.Text(17, 5, 1) == "\xc9") return 2;

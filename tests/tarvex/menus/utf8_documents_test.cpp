@@ -104,14 +104,15 @@ TEST(Utf8Writing, LinesComeBackWhereTheBytesCannot) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    const std::string written = tarvex::DocumentBytes(tarvex::LineRange(c.lines), false, c.form);
+    const std::string written = tarvex::DocumentBytes(tarvex::LineRange(c.lines), tarvex::EffectCodes::Kept, c.form);
     EXPECT_EQ(written, c.written);
     EXPECT_EQ(tarvex::ReadDocumentFile(written, tarvex::Charset::Utf8).lines, c.lines);
   }
   // Mixed line ends: the first one for all.
   const tarvex::DocumentFile mixed = tarvex::ReadDocumentFile("\xC3\xA9\nb\r\nc\r", tarvex::Charset::Auto);
   EXPECT_TRUE(mixed.mixedEnds);
-  EXPECT_EQ(tarvex::DocumentBytes(tarvex::LineRange(mixed.lines), false, mixed.form), "\xC3\xA9\nb\nc\n");
+  EXPECT_EQ(tarvex::DocumentBytes(tarvex::LineRange(mixed.lines), tarvex::EffectCodes::Kept, mixed.form),
+            "\xC3\xA9\nb\nc\n");
 }
 
 // What is typed goes out in UTF-8; ASCII Save writes the visible text in the same form; recovery as Save would.
@@ -198,7 +199,7 @@ TEST_F(Utf8Documents, AFileWithACharacterTheCodePageLacksIsNotLoaded) {
   EXPECT_EQ(h.dir.Read(".mine.txt.tvlock").empty(), false);
   EXPECT_EQ(h.dir.Read(".bad.txt.tvlock"), "");
   h.con.Keys("N");
-  EXPECT_EQ(tarvex::SaveAsking(h.p, h.dir.File("bad.txt"), false), tarvex::SaveOutcome::Declined);
+  EXPECT_EQ(tarvex::SaveAsking(h.p, h.dir.File("bad.txt"), tarvex::EffectCodes::Kept), tarvex::SaveOutcome::Declined);
   EXPECT_EQ(h.dir.Read("bad.txt"), bad);
 
   // TARVEX_CHARSET=cp437 reads it as its bytes.

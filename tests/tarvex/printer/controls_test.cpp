@@ -46,7 +46,7 @@ std::string CellDifference(console::Screen a, const console::Screen& b) {
 void FillWindow(Harness& h) {
   for (int n = 1; n <= 30; ++n) h.doc.lines[n] = std::string(78, static_cast<char>('a' + n % 26));
   h.doc.lineCount = 30;
-  tarvex::RefreshWindow(h.p, false);
+  tarvex::RefreshWindow(h.p, tarvex::RulerRow::Keep);
 }
 
 TEST(PrinterControls, LineFeedFormFeedAndResetGoOutAtOnceAndLeaveTheText) {

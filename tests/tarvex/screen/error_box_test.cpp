@@ -36,7 +36,7 @@ TEST(ErrorBox, ShortMessageBoxWaitsForEscOnlyAndRestoresTheWindow) {
   h.Start();
   for (int n = 1; n <= 19; ++n) h.doc.lines[n] = std::string(78, static_cast<char>('a' + n % 26));
   h.doc.lineCount = 19;
-  tarvex::RefreshWindow(h.p, true);
+  tarvex::RefreshWindow(h.p, tarvex::RulerRow::Draw);
   console::Screen before = h.con.screen();
 
   h.con.Keys("Enter x Space F1 Up");
@@ -83,7 +83,7 @@ TEST(ErrorBox, ClosingInFileModeLeavesRowsOutsideTheWindowBlank) {
   h.doc.lineCount = 60;
   h.cursor.currentLine = 40;
   h.cursor.cursorRow = 22;
-  tarvex::RefreshWindow(h.p, true);
+  tarvex::RefreshWindow(h.p, tarvex::RulerRow::Draw);
   h.con.Keys("Esc");
   tarvex::ErrorBox(h.p, "No window in screen mode");
   EXPECT_EQ(h.Text(18, 2, 78), "text of line 36" + std::string(63, ' '));
@@ -95,7 +95,7 @@ TEST(GeneralTrap, ReportsTheNumberRedrawsAndKeepsEverything) {
   Harness h("SMODE= 2\r\n");
   h.Start();
   h.doc.lines[1] = "hello";
-  tarvex::RefreshWindow(h.p, true);
+  tarvex::RefreshWindow(h.p, tarvex::RulerRow::Draw);
   h.cursor.cursorCol = 3;
   h.cursor.cursorPos = 3;
   h.Run("");

@@ -31,18 +31,18 @@ TEST(ScreenLayout, LongLinesScrollTheViewInStepsOfFifty) {
   for (int i = 1; i <= 110; ++i) line += static_cast<char>('0' + i % 10);
   h.doc.lines[1] = line;
   h.cursor.cursorCol = h.cursor.cursorPos = 78;
-  tarvex::RefreshLine(h.p, false);
+  tarvex::RefreshLine(h.p, tarvex::Repaint::CursorRow);
   EXPECT_EQ(h.cursor.viewLeft, 1);
   EXPECT_EQ(h.cursor.screenCol, 79);
   h.cursor.cursorCol = h.cursor.cursorPos = 80;
-  tarvex::RefreshLine(h.p, false);
+  tarvex::RefreshLine(h.p, tarvex::Repaint::CursorRow);
   EXPECT_EQ(h.cursor.viewLeft, 51);
   EXPECT_EQ(h.cursor.screenCol, 31);
   EXPECT_EQ(h.Text(4, 2, 78), line.substr(50) + std::string(18, ' '));
   EXPECT_EQ(h.Text(24, 2, 78), h.settings.ruler.substr(50) + std::string(8, ' '));
   EXPECT_EQ(h.Text(24, 51, 1), "\xc5");  // the tab stop at 100
   h.cursor.cursorCol = h.cursor.cursorPos = 50;
-  tarvex::RefreshLine(h.p, false);
+  tarvex::RefreshLine(h.p, tarvex::Repaint::CursorRow);
   EXPECT_EQ(h.cursor.viewLeft, 1);
   EXPECT_EQ(h.Text(4, 2, 78), line.substr(0, 78));
   EXPECT_EQ(h.Text(24, 11, 1), "\xc5");  // the tab stop at 10
@@ -88,11 +88,11 @@ TEST(ScreenLayout, FullRefreshRewritesWindowAndRulerWithCodesLeftOut) {
   h.doc.lines[2] = std::string("be") + tarvex::kEffectMarker + '\x06' + tarvex::kEffectMarker + "fore";
   h.doc.lineCount = 2;
   h.settings.ruler[9] = '\xc5';
-  tarvex::RefreshLine(h.p, true);
+  tarvex::RefreshLine(h.p, tarvex::Repaint::Window);
   EXPECT_EQ(h.Text(5, 1, 10), "\xba" "before   ");
   EXPECT_EQ(h.Text(24, 11, 1), "\xc5");
   h.settings.ruler[19] = '\xc5';
-  tarvex::RefreshWindow(h.p, false);
+  tarvex::RefreshWindow(h.p, tarvex::RulerRow::Keep);
   EXPECT_EQ(h.Text(24, 21, 1), "\xc4");  // the ruler row is left alone
 }
 
@@ -108,7 +108,7 @@ TEST(ScreenLayout, AKeystrokeInTheWindowSendsAFewDozenBytes) {
   // A character typed at the cursor: the line, the cursor and the status change.
   h.doc.lines[1] = "a";
   h.cursor.cursorPos = h.cursor.cursorCol = 2;
-  tarvex::RefreshLine(h.p, false);
+  tarvex::RefreshLine(h.p, tarvex::Repaint::CursorRow);
   h.Run("");
   EXPECT_LE(lastFrame.size(), 60u) << "bytes: " << lastFrame.size();
   EXPECT_NE(lastFrame.find('a'), std::string::npos);
