@@ -175,9 +175,8 @@ constexpr std::string_view CodeName(int byte) {
   return c == nullptr ? kNoCodeName : c->name;
 }
 
-// The code that switches effect 1 to 11 on or off.
-constexpr Code EffectCode(int effect, bool on) {
-  const CodeKind kind = on ? CodeKind::EffectOn : CodeKind::EffectOff;
+// The code that switches effect 1 to 11 on (kind EffectOn) or off (EffectOff).
+constexpr Code EffectCode(int effect, CodeKind kind) {
   for (const CodeFact& c : kCodes)
     if (c.kind == kind && c.macro == effect - 1) return c.code;
   return Code::NlqOn;  // not reached for an effect 1 to 11 (EveryEffectOnAndOff)

@@ -17,9 +17,9 @@
 
 namespace tarvex {
 
-int EffectOnCode(int effect) { return Byte(EffectCode(effect, true)); }
+int EffectOnCode(int effect) { return Byte(EffectCode(effect, CodeKind::EffectOn)); }
 
-int EffectOffCode(int effect) { return Byte(EffectCode(effect, false)); }
+int EffectOffCode(int effect) { return Byte(EffectCode(effect, CodeKind::EffectOff)); }
 
 void InsertCodeAtCursor(Program& p, Code code, std::string_view payload) {
   p.cursor.cursorPos = InsertEffectCode(CurrentLine(p), p.cursor.cursorPos, Byte(code), payload);
@@ -32,7 +32,7 @@ void EffectCommand(Program& p, int effect, bool on) {
     SendAtOnce(p, on ? p.settings.effectOn[index] : p.settings.effectOff[index], "");
     return;
   }
-  InsertCodeAtCursor(p, EffectCode(effect, on), "");
+  InsertCodeAtCursor(p, EffectCode(effect, on ? CodeKind::EffectOn : CodeKind::EffectOff), "");
 }
 
 bool NamedMacroCommand(Program& p) {
