@@ -24,32 +24,34 @@ constexpr std::array<std::string_view, 4> kHelp = {
 };
 static_assert(kHelp[0].find('\xc9') == 57 && kHelp[2].find('\xc8') == 57, "the frame stands in columns 67 to 69");
 
+constexpr Box kPickerBox{6, 11, 8, 72};
+
 constexpr int kFirst = 127;
 constexpr int kLast = 254;  // 255 is never offered
 
 }  // namespace
 
 void CharacterPicker(Program& p) {
-  DrawBox(p, 6, 11, 8, 72, Colours::MainMenu);
-  ShowHelpLines(p, 7, 10, std::vector<std::string_view>(kHelp.begin(), kHelp.end()));
-  int code = kFirst;
-  while (true) {
-    HideCursor(p);
-    Write(p, 8, 68, std::string(1, static_cast<char>(code)));
-    KeyEvent key = ReadKey(p, false);
-    if (key.extended) {
-      if (key.code == console::scan::kUp) code = code == kLast ? kFirst : code + 1;
-      if (key.code == console::scan::kDown) code = code == kFirst ? kLast : code - 1;
-      continue;
+  InBox(p, kPickerBox, Colours::MainMenu, [&] {
+    ShowHelpLines(p, 7, 10, std::vector<std::string_view>(kHelp.begin(), kHelp.end()));
+    int code = kFirst;
+    while (true) {
+      HideCursor(p);
+      Write(p, 8, 68, std::string(1, static_cast<char>(code)));
+      KeyEvent key = ReadKey(p, false);
+      if (key.extended) {
+        if (key.code == console::scan::kUp) code = code == kLast ? kFirst : code + 1;
+        if (key.code == console::scan::kDown) code = code == kFirst ? kLast : code - 1;
+        continue;
+      }
+      if (key.control && key.code == kEscape) break;
+      if (key.control && key.code == kEnter) {
+        SetColours(p, Colours::Normal);
+        TypeCharacter(p, static_cast<uint16_t>(code));
+        break;
+      }
     }
-    if (key.control && key.code == kEscape) break;
-    if (key.control && key.code == kEnter) {
-      SetColours(p, Colours::Normal);
-      TypeCharacter(p, static_cast<uint16_t>(code));
-      break;
-    }
-  }
-  CloseBox(p, 6, 11, 8, 72);
+  });
 }
 
 }  // namespace tarvex

@@ -22,6 +22,10 @@ constexpr std::array<std::string_view, 13> kKeyHelp = {
     "CTRL-PgDn - Bottom of text"};
 static_assert(kKeyHelp.size() == 13);
 
+constexpr Box kVersionBox{7, 10, 14, 36};
+constexpr Box kKeyHelpBox{7, 21, 14, 43};
+constexpr Box kQuitBox{8, 10, 17, 54};
+
 constexpr std::string_view kQuitLineMode = "Are you sure you want to quit? Y/N";
 constexpr std::string_view kQuitSave = "Do you wish to save this file? Y/N";
 constexpr std::string_view kFarewell = "Tarvex V2.3a";
@@ -38,50 +42,50 @@ void EndProgram(Program& p) {
 }  // namespace
 
 void VersionBox(Program& p) {
-  DrawBox(p, 7, 10, 14, 36, Colours::PullDown);
-  Write(p, 7, 27, " Varn ");
-  Write(p, 8, 16, "Tarvex V2.3");
-  Write(p, 9, 16, FormName(p.session.form));  // how Save text writes the document
-  WaitForEsc(p);
-  CloseBox(p, 7, 10, 14, 36);
+  InBox(p, kVersionBox, Colours::PullDown, [&] {
+    Write(p, 7, 27, " Varn ");
+    Write(p, 8, 16, "Tarvex V2.3");
+    Write(p, 9, 16, FormName(p.session.form));  // how Save text writes the document
+    WaitForEsc(p);
+  });
   p.menus.mainMenuFlag = true;
 }
 
 void KeyHelpBox(Program& p) {
-  DrawBox(p, 7, 21, 14, 43, Colours::PullDown);
-  ShowHelpLines(p, 8, 16, std::vector<std::string_view>(kKeyHelp.begin(), kKeyHelp.end()));
-  WaitForEsc(p);
-  CloseBox(p, 7, 21, 14, 43);
+  InBox(p, kKeyHelpBox, Colours::PullDown, [&] {
+    ShowHelpLines(p, 8, 16, std::vector<std::string_view>(kKeyHelp.begin(), kKeyHelp.end()));
+    WaitForEsc(p);
+  });
   p.menus.mainMenuFlag = true;
 }
 
 void QuitDialogue(Program& p) {
   const bool lineMode = p.modes.mode == kLineMode;
-  DrawBox(p, 8, 10, 17, 54, Colours::PullDown);
-  Write(p, 8, 19, " Quit ");
-  Write(p, 9, 19, lineMode ? kQuitLineMode : kQuitSave);
-  KeyEvent key = ReadKey(p, false);
-  char answer = key.extended ? 0 : static_cast<char>(key.code);
-  if (answer >= 'A' && answer <= 'Z') answer = static_cast<char>(answer + 32);
+  InBox(p, kQuitBox, Colours::PullDown, [&] {
+    Write(p, 8, 19, " Quit ");
+    Write(p, 9, 19, lineMode ? kQuitLineMode : kQuitSave);
+    KeyEvent key = ReadKey(p, false);
+    char answer = key.extended ? 0 : static_cast<char>(key.code);
+    if (answer >= 'A' && answer <= 'Z') answer = static_cast<char>(answer + 32);
 
-  bool end = false;
-  if (answer == 'y') {
-    if (lineMode) {
-      end = true;
-    } else {
-      EntryResult name = TextEntryBox(p, EntryKind::SaveText, p.session.loadName);
-      p.session.loadName = name.text;
-      end = !name.cancelled && SaveAsking(p, name.text, false) == SaveOutcome::Saved;
+    bool end = false;
+    if (answer == 'y') {
+      if (lineMode) {
+        end = true;
+      } else {
+        EntryResult name = TextEntryBox(p, EntryKind::SaveText, p.session.loadName);
+        p.session.loadName = name.text;
+        end = !name.cancelled && SaveAsking(p, name.text, false) == SaveOutcome::Saved;
+      }
+    } else if (answer == 'n') {
+      end = !lineMode;
     }
-  } else if (answer == 'n') {
-    end = !lineMode;
-  }
-  if (end) {
-    EndProgram(p);
-    return;
-  }
-  p.menus.mainMenuFlag = true;
-  CloseBox(p, 8, 10, 17, 54);
+    if (end) {
+      EndProgram(p);  // nothing is closed over the farewell screen
+      return;
+    }
+    p.menus.mainMenuFlag = true;
+  });
 }
 
 }  // namespace tarvex

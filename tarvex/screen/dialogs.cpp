@@ -33,44 +33,46 @@ constexpr std::array<EntryCaption, 7> kEntryCaptions = {{
     {" ASCII Save ", false},
 }};
 
-constexpr int kEntryTop = 17, kEntryBottom = 19, kEntryLeft = 5, kEntryRight = 75;
-constexpr int kEntryMaxLength = kEntryWidth;
+// The entry box, its caption on the top border and its field on the row below.
+constexpr Box kEntryBox{17, 19, 5, 75};
+constexpr int kCaptionColumn = kEntryBox.left + 2;
+constexpr FieldSpec kEntryField{.row = kEntryBox.top + 1, .column = kCaptionColumn, .width = kEntryWidth};
 // Where a notice stands on row 2: right of "Block On" (columns 15 to 22), left of the question of a code's
 // deletion (from column 50).
 constexpr int kNoticeRow = 2, kNoticeColumn = 24, kNoticeWidth = 25;
-constexpr int kValueMaxLength = 3;
+constexpr int kValueDigits = 3;
 
 }  // namespace
 
-void DrawBox(Program& p, int top, int bottom, int left, int right, Colours pair) {
+void DrawBox(Program& p, const Box& box, Colours pair) {
   SetColours(p, pair);
   HideCursor(p);
-  size_t inner = static_cast<size_t>(right - left - 1);
-  Write(p, top, left, kTopLeft + std::string(inner, kDouble) + kTopRight);
-  for (int row = top + 1; row < bottom; ++row)
-    Write(p, row, left, kVertical + std::string(inner, ' ') + kVertical);
-  Write(p, bottom, left, kBottomLeft + std::string(inner, kDouble) + kBottomRight);
+  size_t inner = static_cast<size_t>(box.right - box.left - 1);
+  Write(p, box.top, box.left, kTopLeft + std::string(inner, kDouble) + kTopRight);
+  for (int row = box.top + 1; row < box.bottom; ++row)
+    Write(p, row, box.left, kVertical + std::string(inner, ' ') + kVertical);
+  Write(p, box.bottom, box.left, kBottomLeft + std::string(inner, kDouble) + kBottomRight);
 }
 
-void CloseBox(Program& p, int top, int bottom, int left, int right) {
+void CloseBox(Program& p, const Box& box) {
   SetColours(p, Colours::Normal);
-  RepaintRegion(p, top, bottom, left, right);
-  if (top <= kSeparatorRow && kSeparatorRow <= bottom && p.modes.mode != kScreenMode) {
+  RepaintRegion(p, box.top, box.bottom, box.left, box.right);
+  if (box.top <= kSeparatorRow && kSeparatorRow <= box.bottom && p.modes.mode != kScreenMode) {
     HideCursor(p);
-    Write(p, kSeparatorRow, left, std::string(static_cast<size_t>(right - left + 1), kSeparator));
+    Write(p, kSeparatorRow, box.left, std::string(static_cast<size_t>(box.right - box.left + 1), kSeparator));
   }
 }
 
-EntryResult EditField(Program& p, bool foldLetters, std::string text, int column, int row, bool digitsOnly,
-                      int maxLength) {
+EntryResult EditField(Program& p, const FieldSpec& field, std::string text) {
+  const int row = field.row, column = field.column;
   EntryResult result;
   while (true) {
     HideCursor(p);
-    Write(p, row, column, std::string(static_cast<size_t>(maxLength), ' '));
+    Write(p, row, column, std::string(static_cast<size_t>(field.width), ' '));
     Write(p, row, column, text);
     ShowCursorAt(p, row, column + static_cast<int>(text.size()));
 
-    KeyEvent key = ReadKey(p, foldLetters);
+    KeyEvent key = ReadKey(p, field.foldLetters);
     if (key.control) {
       if (key.code == kEnter) break;
       if (key.code == kEscape) {
@@ -84,7 +86,7 @@ EntryResult EditField(Program& p, bool foldLetters, std::string text, int column
       continue;
     }
     if (key.extended) continue;
-    if (static_cast<int>(text.size()) < maxLength && (key.digit || !digitsOnly))
+    if (static_cast<int>(text.size()) < field.width && (key.digit || !field.digitsOnly))
       text.push_back(static_cast<char>(key.code));
   }
   result.text = std::move(text);
@@ -93,33 +95,26 @@ EntryResult EditField(Program& p, bool foldLetters, std::string text, int column
 
 EntryResult TextEntryBox(Program& p, EntryKind kind, std::string text) {
   const EntryCaption& entry = kEntryCaptions[static_cast<size_t>(kind) - 1];
-  DrawBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight, Colours::Dialog);
-  Write(p, kEntryTop, kEntryLeft + 2, entry.caption);
-  EntryResult result =
-      EditField(p, entry.fold, std::move(text), kEntryLeft + 2, kEntryTop + 1, false, kEntryMaxLength);
-  CloseBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight);
-  return result;
+  return InBox(p, kEntryBox, Colours::Dialog, [&] {
+    Write(p, kEntryBox.top, kCaptionColumn, entry.caption);
+    FieldSpec field = kEntryField;
+    field.foldLetters = entry.fold;
+    return EditField(p, field, std::move(text));
+  });
 }
 
 Answer QuestionBox(Program& p, EntryKind kind, std::string_view question) {
-  DrawBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight, Colours::Dialog);
-  Write(p, kEntryTop, kEntryLeft + 2, kEntryCaptions[static_cast<size_t>(kind) - 1].caption);
-  Write(p, kEntryTop + 1, kEntryLeft + 2, question);
-  Answer answer;
-  while (true) {
-    const KeyEvent key = ReadKey(p, true);
-    if (key.control && key.code == kEscape) {
-      answer = Answer::Escape;
-      break;
+  return InBox(p, kEntryBox, Colours::Dialog, [&] {
+    Write(p, kEntryBox.top, kCaptionColumn, kEntryCaptions[static_cast<size_t>(kind) - 1].caption);
+    Write(p, kEntryField.row, kEntryField.column, question);
+    while (true) {
+      const KeyEvent key = ReadKey(p, true);
+      if (key.control && key.code == kEscape) return Answer::Escape;
+      if (!key.extended && !key.control && (key.code == 'Y' || key.code == 'N'))
+        return key.code == 'Y' ? Answer::Yes : Answer::No;
+      RefuseKey(p);
     }
-    if (!key.extended && !key.control && (key.code == 'Y' || key.code == 'N')) {
-      answer = key.code == 'Y' ? Answer::Yes : Answer::No;
-      break;
-    }
-    RefuseKey(p);
-  }
-  CloseBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight);
-  return answer;
+  });
 }
 
 void ShowNotice(Program& p, std::string_view text) {
@@ -136,12 +131,14 @@ void TakeNoticeAway(Program& p) {
   p.session.noticeWidth = 0;
 }
 
-EntryResult ValueEntry(Program& p, int boxTop, int boxLeft, std::string_view rangeText, std::string text) {
+EntryResult ValueEntry(Program& p, const Box& box, std::string_view rangeText, std::string text) {
   HideCursor(p);
-  Write(p, boxTop + 1, boxLeft + 2, "Enter  Value");
-  Write(p, boxTop + 2, boxLeft + 2, "[ESC] - Quit");
-  Write(p, boxTop + 6, boxLeft + 4, rangeText);
-  return EditField(p, true, std::move(text), boxLeft + 5, boxTop + 4, true, kValueMaxLength);
+  Write(p, box.top + 1, box.left + 2, "Enter  Value");
+  Write(p, box.top + 2, box.left + 2, "[ESC] - Quit");
+  Write(p, box.top + 6, box.left + 4, rangeText);
+  const FieldSpec field{
+      .row = box.top + 4, .column = box.left + 5, .width = kValueDigits, .foldLetters = true, .digitsOnly = true};
+  return EditField(p, field, std::move(text));
 }
 
 void ShowHelpLines(Program& p, int firstRow, int column, const std::vector<std::string_view>& texts) {
