@@ -51,6 +51,40 @@ TEST(CloseBox, RestoresTheSeparatorOutsideScreenModeOnly) {
   }
 }
 
+// A dialog's box closes where it was drawn when the dialog ends; an exception or the end of the program leaves
+// it on the screen.
+TEST(InBox, ClosesTheBoxUnlessAnExceptionOrTheEndLeavesIt) {
+  constexpr tarvex::Box kBox{6, 9, 5, 20};
+  struct Case {
+    std::string_view name;
+    bool throws;
+    bool quits;
+  } cases[] = {{"the dialog ends", false, false}, {"an exception", true, false}, {"the end", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h("SMODE= 3\r\n");
+    h.Start();
+    for (int n = 1; n <= 30; ++n) h.doc.lines[n] = std::string(78, 'x');
+    h.doc.lineCount = 30;
+    auto dialog = [&] {
+      return tarvex::InBox(h.p, kBox, Colours::Dialog, [&] {
+        EXPECT_EQ(h.Text(6, 5, 2), "\xc9\xcd");
+        if (c.throws) tarvex::WaitForAnyKey(h.p);  // no key left: the script ends
+        if (c.quits) h.p.session.quit = true;
+        return 7;
+      });
+    };
+    if (c.throws) {
+      EXPECT_THROW(dialog(), console::ScriptEnd);
+    } else {
+      EXPECT_EQ(dialog(), 7);
+    }
+    const bool closed = !c.throws && !c.quits;
+    EXPECT_EQ(h.Text(6, 5, 16), closed ? std::string(16, 'x') : "\xc9" + std::string(14, '\xcd') + "\xbb");
+    EXPECT_EQ(h.Text(9, 5, 1), closed ? "x" : "\xc8");
+  }
+}
+
 TEST(EditField, KeysEditTheTextAtItsEnd) {
   struct Case {
     std::string_view name;

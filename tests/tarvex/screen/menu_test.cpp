@@ -236,6 +236,15 @@ TEST(Quit, LineModeAsksWhetherToQuit) {
   EXPECT_FALSE(other->session.quit);
 }
 
+// The menus that the end leaves are not closed over the farewell screen: nothing of the document comes back.
+TEST(Quit, TheFarewellScreenShowsNothingOfTheDocument) {
+  std::string keys;
+  for (int i = 0; i < 12; ++i) keys += "x Enter ";
+  auto end = At(keys + "Esc Q N");
+  EXPECT_TRUE(end->session.quit);
+  for (int row = 2; row <= 24; ++row) EXPECT_EQ(end->Row(row), std::string(80, ' ')) << "row " << row;
+}
+
 TEST(Quit, ScreenModeNEndsWithoutSavingYAsksForTheName) {
   auto no = At("Esc Q N");
   EXPECT_TRUE(no->session.quit);
