@@ -29,29 +29,30 @@ constexpr Box kPickerBox{6, 11, 8, 72};
 constexpr int kFirst = 127;
 constexpr int kLast = 254;  // 255 is never offered
 
+// The help and the character offered, until ESC, or Enter, which types it.
+void Pick(Program& p) {
+  ShowHelpLines(p, 7, 10, std::vector<std::string_view>(kHelp.begin(), kHelp.end()));
+  int code = kFirst;
+  while (true) {
+    HideCursor(p);
+    Write(p, 8, 68, std::string(1, static_cast<char>(code)));
+    KeyEvent key = ReadKey(p, false);
+    if (key.extended) {
+      if (key.code == console::scan::kUp) code = code == kLast ? kFirst : code + 1;
+      if (key.code == console::scan::kDown) code = code == kFirst ? kLast : code - 1;
+      continue;
+    }
+    if (key.control && key.code == kEscape) break;
+    if (key.control && key.code == kEnter) {
+      SetColours(p, Colours::Normal);
+      TypeCharacter(p, static_cast<uint16_t>(code));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
-void CharacterPicker(Program& p) {
-  InBox(p, kPickerBox, Colours::MainMenu, [&] {
-    ShowHelpLines(p, 7, 10, std::vector<std::string_view>(kHelp.begin(), kHelp.end()));
-    int code = kFirst;
-    while (true) {
-      HideCursor(p);
-      Write(p, 8, 68, std::string(1, static_cast<char>(code)));
-      KeyEvent key = ReadKey(p, false);
-      if (key.extended) {
-        if (key.code == console::scan::kUp) code = code == kLast ? kFirst : code + 1;
-        if (key.code == console::scan::kDown) code = code == kFirst ? kLast : code - 1;
-        continue;
-      }
-      if (key.control && key.code == kEscape) break;
-      if (key.control && key.code == kEnter) {
-        SetColours(p, Colours::Normal);
-        TypeCharacter(p, static_cast<uint16_t>(code));
-        break;
-      }
-    }
-  });
-}
+void CharacterPicker(Program& p) { InBox(p, kPickerBox, Colours::MainMenu, [&] { Pick(p); }); }
 
 }  // namespace tarvex

@@ -39,53 +39,52 @@ void EndProgram(Program& p) {
   p.session.quit = true;
 }
 
+// The contents of the three boxes, each until its answer.
+void ShowVersion(Program& p) {
+  Write(p, 7, 27, " Varn ");
+  Write(p, 8, 16, "Tarvex V2.3");
+  Write(p, 9, 16, FormName(p.session.form));  // how Save text writes the document
+  WaitForEsc(p);
+  p.menus.mainMenuFlag = true;
+}
+
+void ShowKeyHelp(Program& p) {
+  ShowHelpLines(p, 8, 16, std::vector<std::string_view>(kKeyHelp.begin(), kKeyHelp.end()));
+  WaitForEsc(p);
+  p.menus.mainMenuFlag = true;
+}
+
+void AskToQuit(Program& p) {
+  const bool lineMode = p.modes.mode == kLineMode;
+  Write(p, 8, 19, " Quit ");
+  Write(p, 9, 19, lineMode ? kQuitLineMode : kQuitSave);
+  KeyEvent key = ReadKey(p, false);
+  char answer = key.extended ? 0 : static_cast<char>(key.code);
+  if (answer >= 'A' && answer <= 'Z') answer = static_cast<char>(answer + 32);
+
+  bool end = false;
+  if (answer == 'y') {
+    if (lineMode) {
+      end = true;
+    } else {
+      EntryResult name = TextEntryBox(p, EntryKind::SaveText, p.session.loadName);
+      p.session.loadName = name.text;
+      end = !name.cancelled && SaveAsking(p, name.text, false) == SaveOutcome::Saved;
+    }
+  } else if (answer == 'n') {
+    end = !lineMode;
+  }
+  if (end) {
+    EndProgram(p);  // nothing is closed over the farewell screen
+    return;
+  }
+  p.menus.mainMenuFlag = true;
+}
+
 }  // namespace
 
-void VersionBox(Program& p) {
-  InBox(p, kVersionBox, Colours::PullDown, [&] {
-    Write(p, 7, 27, " Varn ");
-    Write(p, 8, 16, "Tarvex V2.3");
-    Write(p, 9, 16, FormName(p.session.form));  // how Save text writes the document
-    WaitForEsc(p);
-  });
-  p.menus.mainMenuFlag = true;
-}
-
-void KeyHelpBox(Program& p) {
-  InBox(p, kKeyHelpBox, Colours::PullDown, [&] {
-    ShowHelpLines(p, 8, 16, std::vector<std::string_view>(kKeyHelp.begin(), kKeyHelp.end()));
-    WaitForEsc(p);
-  });
-  p.menus.mainMenuFlag = true;
-}
-
-void QuitDialogue(Program& p) {
-  const bool lineMode = p.modes.mode == kLineMode;
-  InBox(p, kQuitBox, Colours::PullDown, [&] {
-    Write(p, 8, 19, " Quit ");
-    Write(p, 9, 19, lineMode ? kQuitLineMode : kQuitSave);
-    KeyEvent key = ReadKey(p, false);
-    char answer = key.extended ? 0 : static_cast<char>(key.code);
-    if (answer >= 'A' && answer <= 'Z') answer = static_cast<char>(answer + 32);
-
-    bool end = false;
-    if (answer == 'y') {
-      if (lineMode) {
-        end = true;
-      } else {
-        EntryResult name = TextEntryBox(p, EntryKind::SaveText, p.session.loadName);
-        p.session.loadName = name.text;
-        end = !name.cancelled && SaveAsking(p, name.text, false) == SaveOutcome::Saved;
-      }
-    } else if (answer == 'n') {
-      end = !lineMode;
-    }
-    if (end) {
-      EndProgram(p);  // nothing is closed over the farewell screen
-      return;
-    }
-    p.menus.mainMenuFlag = true;
-  });
-}
+void VersionBox(Program& p) { InBox(p, kVersionBox, Colours::PullDown, [&] { ShowVersion(p); }); }
+void KeyHelpBox(Program& p) { InBox(p, kKeyHelpBox, Colours::PullDown, [&] { ShowKeyHelp(p); }); }
+void QuitDialogue(Program& p) { InBox(p, kQuitBox, Colours::PullDown, [&] { AskToQuit(p); }); }
 
 }  // namespace tarvex

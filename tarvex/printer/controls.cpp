@@ -131,27 +131,30 @@ std::string ThreeDigits(int value) {
 // Asks for a control value and sends it (Line mode) or stores it as a code at the cursor. Returns true when
 // the dialog was left with ESC or the value was out of range: then nothing was sent or inserted.
 bool ControlValueDialog(Program& p, int code, Control control, const Box& box) {
-  return InBox(p, box, Colours::Dialog, [&] {
-    EntryResult entry = ValueEntry(p, box, kControlRange, "");
-    if (entry.cancelled) return true;
+  EntryResult entry = ValueEntry(p, box, kControlRange, "");
+  bool cancelled = entry.cancelled;
+  if (!cancelled) {
     int value = FieldNumber(entry.text);
-    if (value >= kControlValueLimit) return true;
-    if (p.modes.mode == kLineMode)
-      SendAtOnce(p, p.settings.controls[control], entry.text);
-    else
-      InsertCodeAtCursor(p, code, ThreeDigits(value));
-    return false;
-  });
+    if (value < kControlValueLimit) {
+      if (p.modes.mode == kLineMode)
+        SendAtOnce(p, p.settings.controls[control], entry.text);
+      else
+        InsertCodeAtCursor(p, code, ThreeDigits(value));
+    } else {
+      cancelled = true;
+    }
+  }
+  return cancelled;
 }
 
 void RunValueCommand(Program& p, const ValueCommand& command) {
-  auto dialog = [&] { return ControlValueDialog(p, command.code, command.control, command.valueBox); };
+  auto dialog = [&] {
+    return InBox(p, command.valueBox, Colours::Dialog,
+                 [&] { return ControlValueDialog(p, command.code, command.control, command.valueBox); });
+  };
   const bool cancelled = command.help != nullptr ? WithHelp(p, *command.help, dialog) : dialog();
   if (cancelled) p.menus.submenuFlag = true;
 }
-
-// How the user codes dialog was left.
-enum class UserCodesEnd { Cancelled, ToMacros, Done };
 
 }  // namespace
 
@@ -163,29 +166,41 @@ void MicroSpacingCommand(Program& p) { RunValueCommand(p, kMicroSpacingCommand);
 void PageLengthCommand(Program& p) { RunValueCommand(p, kPageLengthCommand); }
 void ResetPrinterCommand(Program& p) { SendAtOnce(p, p.settings.controls[kReset], ""); }
 
+namespace {
+
+// How the user codes dialog was left.
+enum class UserCodesEnd { Cancelled, ToMacros, Done };
+
+// The user codes, one value box after another in the entry box, which the caller has drawn: sent (Line mode)
+// or stored as a code at the cursor when the last is followed by an empty field.
+UserCodesEnd EnterUserCodes(Program& p, const Box& entryBox) {
+  EntryResult entry = ValueEntry(p, entryBox, kUserCodeRange, "");
+  if (entry.cancelled) return UserCodesEnd::Cancelled;
+  if (entry.text.empty()) return UserCodesEnd::ToMacros;
+
+  // Each code as three digits and "/"; a number too large for a byte is left out without a word.
+  std::string macro;
+  do {
+    int value = FieldNumber(entry.text);
+    if (value < kUserCodeLimit) macro += ThreeDigits(value) + "/";
+    entry = ValueEntry(p, entryBox, kUserCodeRange, "");  // the same labels, an empty field
+  } while (!entry.cancelled && !entry.text.empty());
+
+  if (entry.cancelled) return UserCodesEnd::Cancelled;
+  if (p.modes.mode == kLineMode) {
+    SendAtOnce(p, macro, "");
+  } else {
+    InsertCodeAtCursor(p, kUserCodesCode, macro);
+  }
+  return UserCodesEnd::Done;
+}
+
+}  // namespace
+
 void UserCodesCommand(Program& p) {
   const Box& entryBox = kUserCodesEntryBox;
   const UserCodesEnd end = WithHelp(p, kUserCodesHelp, [&] {
-    return InBox(p, entryBox, Colours::Dialog, [&] {
-      EntryResult entry = ValueEntry(p, entryBox, kUserCodeRange, "");
-      if (entry.cancelled) return UserCodesEnd::Cancelled;
-      if (entry.text.empty()) return UserCodesEnd::ToMacros;
-
-      // Each code as three digits and "/"; a number too large for a byte is left out without a word.
-      std::string macro;
-      do {
-        int value = FieldNumber(entry.text);
-        if (value < kUserCodeLimit) macro += ThreeDigits(value) + "/";
-        entry = ValueEntry(p, entryBox, kUserCodeRange, "");  // the same labels, an empty field
-      } while (!entry.cancelled && !entry.text.empty());
-
-      if (entry.cancelled) return UserCodesEnd::Cancelled;
-      if (p.modes.mode == kLineMode)
-        SendAtOnce(p, macro, "");
-      else
-        InsertCodeAtCursor(p, kUserCodesCode, macro);
-      return UserCodesEnd::Done;
-    });
+    return InBox(p, entryBox, Colours::Dialog, [&] { return EnterUserCodes(p, entryBox); });
   });
   if (end == UserCodesEnd::Cancelled || (end == UserCodesEnd::ToMacros && !NamedMacroCommand(p)))
     p.menus.submenuFlag = true;

@@ -64,15 +64,15 @@ void CloseBox(Program& p, const Box& box) {
 }
 
 EntryResult EditField(Program& p, const FieldSpec& field, std::string text) {
-  const int row = field.row, column = field.column;
+  const auto [row, column, maxLength, foldLetters, digitsOnly] = field;
   EntryResult result;
   while (true) {
     HideCursor(p);
-    Write(p, row, column, std::string(static_cast<size_t>(field.width), ' '));
+    Write(p, row, column, std::string(static_cast<size_t>(maxLength), ' '));
     Write(p, row, column, text);
     ShowCursorAt(p, row, column + static_cast<int>(text.size()));
 
-    KeyEvent key = ReadKey(p, field.foldLetters);
+    KeyEvent key = ReadKey(p, foldLetters);
     if (key.control) {
       if (key.code == kEnter) break;
       if (key.code == kEscape) {
@@ -86,7 +86,7 @@ EntryResult EditField(Program& p, const FieldSpec& field, std::string text) {
       continue;
     }
     if (key.extended) continue;
-    if (static_cast<int>(text.size()) < field.width && (key.digit || !field.digitsOnly))
+    if (static_cast<int>(text.size()) < maxLength && (key.digit || !digitsOnly))
       text.push_back(static_cast<char>(key.code));
   }
   result.text = std::move(text);
@@ -103,18 +103,32 @@ EntryResult TextEntryBox(Program& p, EntryKind kind, std::string text) {
   });
 }
 
-Answer QuestionBox(Program& p, EntryKind kind, std::string_view question) {
-  return InBox(p, kEntryBox, Colours::Dialog, [&] {
-    Write(p, kEntryBox.top, kCaptionColumn, kEntryCaptions[static_cast<size_t>(kind) - 1].caption);
-    Write(p, kEntryField.row, kEntryField.column, question);
-    while (true) {
-      const KeyEvent key = ReadKey(p, true);
-      if (key.control && key.code == kEscape) return Answer::Escape;
-      if (!key.extended && !key.control && (key.code == 'Y' || key.code == 'N'))
-        return key.code == 'Y' ? Answer::Yes : Answer::No;
-      RefuseKey(p);
+namespace {
+
+// The question inside the entry box, until its answer.
+Answer Ask(Program& p, EntryKind kind, std::string_view question) {
+  Write(p, kEntryBox.top, kCaptionColumn, kEntryCaptions[static_cast<size_t>(kind) - 1].caption);
+  Write(p, kEntryField.row, kEntryField.column, question);
+  Answer answer;
+  while (true) {
+    const KeyEvent key = ReadKey(p, true);
+    if (key.control && key.code == kEscape) {
+      answer = Answer::Escape;
+      break;
     }
-  });
+    if (!key.extended && !key.control && (key.code == 'Y' || key.code == 'N')) {
+      answer = key.code == 'Y' ? Answer::Yes : Answer::No;
+      break;
+    }
+    RefuseKey(p);
+  }
+  return answer;
+}
+
+}  // namespace
+
+Answer QuestionBox(Program& p, EntryKind kind, std::string_view question) {
+  return InBox(p, kEntryBox, Colours::Dialog, [&] { return Ask(p, kind, question); });
 }
 
 void ShowNotice(Program& p, std::string_view text) {
