@@ -40,26 +40,28 @@ constexpr FieldSpec kEntryField{.row = kEntryBox.top + 1, .column = kCaptionColu
 // Where a notice stands on row 2: right of "Block On" (columns 15 to 22), left of the question of a code's
 // deletion (from column 50).
 constexpr int kNoticeRow = 2, kNoticeColumn = 24, kNoticeWidth = 25;
-constexpr int kValueDigits = 3;
+constexpr int kValueMaxLength = 3;
 
 }  // namespace
 
 void DrawBox(Program& p, const Box& box, Colours pair) {
+  const auto [top, bottom, left, right] = box;
   SetColours(p, pair);
   HideCursor(p);
-  size_t inner = static_cast<size_t>(box.right - box.left - 1);
-  Write(p, box.top, box.left, kTopLeft + std::string(inner, kDouble) + kTopRight);
-  for (int row = box.top + 1; row < box.bottom; ++row)
-    Write(p, row, box.left, kVertical + std::string(inner, ' ') + kVertical);
-  Write(p, box.bottom, box.left, kBottomLeft + std::string(inner, kDouble) + kBottomRight);
+  size_t inner = static_cast<size_t>(right - left - 1);
+  Write(p, top, left, kTopLeft + std::string(inner, kDouble) + kTopRight);
+  for (int row = top + 1; row < bottom; ++row)
+    Write(p, row, left, kVertical + std::string(inner, ' ') + kVertical);
+  Write(p, bottom, left, kBottomLeft + std::string(inner, kDouble) + kBottomRight);
 }
 
 void CloseBox(Program& p, const Box& box) {
+  const auto [top, bottom, left, right] = box;
   SetColours(p, Colours::Normal);
-  RepaintRegion(p, box.top, box.bottom, box.left, box.right);
-  if (box.top <= kSeparatorRow && kSeparatorRow <= box.bottom && p.modes.mode != kScreenMode) {
+  RepaintRegion(p, top, bottom, left, right);
+  if (top <= kSeparatorRow && kSeparatorRow <= bottom && p.modes.mode != kScreenMode) {
     HideCursor(p);
-    Write(p, kSeparatorRow, box.left, std::string(static_cast<size_t>(box.right - box.left + 1), kSeparator));
+    Write(p, kSeparatorRow, left, std::string(static_cast<size_t>(right - left + 1), kSeparator));
   }
 }
 
@@ -151,7 +153,7 @@ EntryResult ValueEntry(Program& p, const Box& box, std::string_view rangeText, s
   Write(p, box.top + 2, box.left + 2, "[ESC] - Quit");
   Write(p, box.top + 6, box.left + 4, rangeText);
   const FieldSpec field{
-      .row = box.top + 4, .column = box.left + 5, .width = kValueDigits, .foldLetters = true, .digitsOnly = true};
+      .row = box.top + 4, .column = box.left + 5, .width = kValueMaxLength, .foldLetters = true, .digitsOnly = true};
   return EditField(p, field, std::move(text));
 }
 
