@@ -23,14 +23,16 @@ constexpr std::string_view kBlockOn = "Block On";
 
 constexpr int kWindowWidth = 78;
 constexpr int kFirstScreenRow = 4;  // the top of the Screen-mode window; the repaint after the menu starts here
+// The whole text window of Screen mode, drawn again after the menu.
+constexpr Box kWindowArea{kFirstScreenRow, kLastWindowRow, 2, 79};
 
-constexpr int kMenuBoxTop = 6, kMenuBoxBottom = 9, kMenuBoxLeft = 5, kMenuBoxRight = 14;
-constexpr int kMenuFirstRow = 7, kMenuColumn = 6;
+constexpr Box kMenuBox{6, 9, 5, 14};
 constexpr std::string_view kMenuTitle = " Block ";
 constexpr std::array<std::string_view, 2> kMenuItems = {"Remove", "Copy"};
 constexpr std::string_view kMenuHotKeys = "RC";
 static_assert(kMenuHotKeys.size() == kMenuItems.size());
-static_assert(kMenuFirstRow + static_cast<int>(kMenuItems.size()) == kMenuBoxBottom);
+static_assert(kMenuBox.InnerTop() + static_cast<int>(kMenuItems.size()) == kMenuBox.bottom);
+static_assert(kWindowArea.Covers(kMenuBox));
 enum MenuChoice { kRemove = 1, kCopy = 2 };
 
 std::string& Line(Program& p, int n) { return p.doc.lines[static_cast<size_t>(n)]; }
@@ -116,11 +118,10 @@ void RemoveBlock(Program& p) {
 
 // Remove, Copy, or ESC (the block is given up); then the window is drawn again without box and highlight.
 void BlockMenu(Program& p) {
-  DrawBox(p, kMenuBoxTop, kMenuBoxBottom, kMenuBoxLeft, kMenuBoxRight, Colours::Dialog);
   const MenuSpec menu{kMenuTitle, kMenuItems, kMenuHotKeys};
   int& selection = p.menus.Of(MenuId::Block);
   selection = 1;  // the block menu always opens on Remove
-  const int choice = ShowMenu(p, kMenuFirstRow, kMenuColumn, selection, menu, Colours::Dialog);
+  const int choice = MenuInBox(p, kMenuBox, selection, menu, Colours::Dialog);
   if (choice == 0) {
     p.block.stage = BlockStage::None;
     p.block.buffer.clear();
@@ -128,7 +129,7 @@ void BlockMenu(Program& p) {
     RemoveBlock(p);
   }
   // kCopy: the buffer is all that was needed.
-  CloseBox(p, kFirstScreenRow, kLastWindowRow, 2, 79);
+  CloseBox(p, kWindowArea);
   RefreshLine(p, Repaint::Window);
 }
 

@@ -29,13 +29,13 @@ static_assert(kHelp[0].substr(57) == std::string_view(kFrameTop, 3) &&
                   kHelp[2].substr(57) == std::string_view(kFrameBottom, 3),
               "the frame stands in columns 67 to 69");
 
+constexpr Box kPickerBox{6, 11, 8, 72};
+
 constexpr int kFirst = 127;
 constexpr int kLast = 254;  // 255 is never offered
 
-}  // namespace
-
-void CharacterPicker(Program& p) {
-  DrawBox(p, 6, 11, 8, 72, Colours::MainMenu);
+// The help and the character offered, until ESC, or Enter, which types it.
+void Pick(Program& p) {
   ShowHelpLines(p, 7, 10, std::vector<std::string_view>(kHelp.begin(), kHelp.end()));
   int code = kFirst;
   while (true) {
@@ -54,7 +54,10 @@ void CharacterPicker(Program& p) {
       break;
     }
   }
-  CloseBox(p, 6, 11, 8, 72);
 }
+
+}  // namespace
+
+void CharacterPicker(Program& p) { InBox(p, kPickerBox, Colours::MainMenu, [&] { Pick(p); }); }
 
 }  // namespace tarvex

@@ -29,6 +29,7 @@ constexpr std::array<std::string_view, 7> kHelp = {
     "",
     "Press any key to continue.",
 };
+constexpr Box kHelpBox{6, 14, 13, 69};
 
 
 // The ruler character at display column `column`; 0 past the end of the ruler.
@@ -99,10 +100,10 @@ bool EditKey(Program& p, const KeyEvent& key) {
 }  // namespace
 
 void RulerHelp(Program& p) {
-  DrawBox(p, 6, 14, 13, 69, Colours::Dialog);
-  ShowHelpLines(p, 7, 15, std::vector<std::string_view>(kHelp.begin(), kHelp.end()));
-  WaitForAnyKey(p);
-  CloseBox(p, 6, 14, 13, 69);
+  InBox(p, kHelpBox, Colours::Dialog, [&] {
+    ShowHelpLines(p, 7, 15, std::vector<std::string_view>(kHelp.begin(), kHelp.end()));
+    WaitForAnyKey(p);
+  });
 }
 
 void RulerEditor(Program& p) {

@@ -24,17 +24,16 @@ enum Command { kNone = 0, kSearch = 1, kReplace = 2 };
 // The F5 menu and its box.
 constexpr std::array<std::string_view, 2> kCommandItems = {"Search ", "Replace "};
 constexpr MenuSpec kCommandMenu{"", kCommandItems, "SR"};
-constexpr int kMenuTop = 6, kMenuBottom = 9, kMenuLeft = 5, kMenuRight = 15;
-constexpr int kMenuFirstRow = 7, kMenuColumn = 6;
+constexpr Box kMenuBox{6, 9, 5, 15};
 
 // The options box with its help and the box of the option field beside it.
 constexpr std::array<std::string_view, 5> kOptionLines = {
     "Search options", "W - Whole words only", "I - Ignore case", "N - No query on replace",
     "G - Global (full document)"};
-constexpr int kOptionsTop = 6, kOptionsBottom = 12, kOptionsLeft = 5, kOptionsRight = 34;
+constexpr Box kOptionsBox{6, 12, 5, 34};
 constexpr int kOptionsTextRow = 7, kOptionsTextColumn = 7;
-constexpr int kFieldTop = 6, kFieldBottom = 8, kFieldLeft = 40, kFieldRight = 48;
-constexpr int kFieldRow = 7, kFieldColumn = 42, kFieldLength = 4;
+constexpr Box kFieldBox{6, 8, 40, 48};
+constexpr FieldSpec kOptionsField{.row = 7, .column = 42, .width = 4, .foldLetters = true};
 
 // The replace question, where the delete-code question is asked too.
 constexpr std::string_view kReplaceQuestion = "Replace? Y/N/ESC > ";
@@ -120,18 +119,16 @@ uint16_t AskReplace(Program& p) {
 // False when the field was left with ESC.
 bool AskOptions(Program& p) {
   SearchSettings& s = p.search;
-  DrawBox(p, kOptionsTop, kOptionsBottom, kOptionsLeft, kOptionsRight, Colours::Dialog);
-  int row = kOptionsTextRow;
-  for (std::string_view text : kOptionLines) Write(p, row++, kOptionsTextColumn, text);
-  DrawBox(p, kFieldTop, kFieldBottom, kFieldLeft, kFieldRight, Colours::Dialog);
-  EntryResult options = EditField(p, true, "", kFieldColumn, kFieldRow, false, kFieldLength);
+  const EntryResult options = InBox(p, kOptionsBox, Colours::Dialog, [&] {
+    int row = kOptionsTextRow;
+    for (std::string_view text : kOptionLines) Write(p, row++, kOptionsTextColumn, text);
+    return InBox(p, kFieldBox, Colours::Dialog, [&] { return EditField(p, kOptionsField, ""); });
+  });
   auto has = [&options](char letter) { return options.text.find(letter) != std::string::npos; };
   s.wholeWords = has('W');
   s.ignoreCase = has('I');
   s.noQuery = has('N');
   s.fromTop = has('G');
-  CloseBox(p, kFieldTop, kFieldBottom, kFieldLeft, kFieldRight);
-  CloseBox(p, kOptionsTop, kOptionsBottom, kOptionsLeft, kOptionsRight);
   return !options.cancelled;
 }
 
@@ -140,9 +137,7 @@ void RunDialogue(Program& p) {
   SearchSettings& s = p.search;
   int& selection = p.menus.Of(MenuId::Search);
   selection = s.lastCommand;
-  DrawBox(p, kMenuTop, kMenuBottom, kMenuLeft, kMenuRight, Colours::Dialog);
-  int choice = ShowMenu(p, kMenuFirstRow, kMenuColumn, selection, kCommandMenu, Colours::Dialog);
-  CloseBox(p, kMenuTop, kMenuBottom, kMenuLeft, kMenuRight);
+  int choice = MenuInBox(p, kMenuBox, selection, kCommandMenu, Colours::Dialog);
   s.lastCommand = choice;
   if (choice == kNone) return;
 

@@ -155,6 +155,8 @@ void CursorToLeftMargin(Program& p) {
   p.cursor.cursorPos = ColumnToPosition(CurrentLine(p), p.settings.leftMargin);
 }
 
+constexpr Box kDeleteDocumentBox{8, 10, 37, 70};
+
 }  // namespace
 
 [[gnu::hot]] void TypeCharacter(Program& p, uint16_t code) {
@@ -255,10 +257,10 @@ void DeleteLine(Program& p) {
 }
 
 void DeleteDocument(Program& p) {
-  DrawBox(p, 8, 10, 37, 70, Colours::Dialog);
-  Write(p, 9, 39, "Delete document in memory? Y/N");
-  KeyEvent key = ReadKey(p, Letters::Upcase);
-  CloseBox(p, 8, 10, 37, 70);
+  const KeyEvent key = InBox(p, kDeleteDocumentBox, Colours::Dialog, [&] {
+    Write(p, 9, 39, "Delete document in memory? Y/N");
+    return ReadKey(p, Letters::Upcase);
+  });
   if (key.extended || key.code != 'Y') return;
   AllocateDocument(p.doc, p.settings.capacity);
   CursorToDocumentStart(p);

@@ -27,6 +27,8 @@ namespace {
 constexpr std::string_view kBannerTitle = "Tarvex V" TARVEX_RELEASE;
 constexpr std::string_view kPressAnyKey = "Press any key to continue";
 
+constexpr Box kBannerBox{8, 13, 30, 50};
+
 // The command tail without its leading blanks, in the case it was typed in: a new file is created with it, and
 // an existing one is found whatever its case.
 std::string LoadName(std::string_view tail) {
@@ -69,7 +71,7 @@ void Startup(Program& p, std::string_view commandTail) {
 
   SetColours(p, Colours::Normal);
   ClearScreen(p);
-  DrawBox(p, 8, 13, 30, 50, Colours::MainMenu);
+  DrawBox(p, kBannerBox, Colours::MainMenu);  // the working screen is drawn over it
   Write(p, 9, 33, kBannerTitle);
 
   AllocateDocument(p.doc, p.settings.capacity);

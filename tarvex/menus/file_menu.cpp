@@ -73,23 +73,25 @@ void FileMenu(Program& p) {
     p.menus.submenuFlag = true;
     return;
   }
-  while (true) {
-    DrawBox(p, 8, 12, 37, 50, Colours::Dialog);
-    int choice = ShowMenu(p, 9, 38, p.menus.Of(MenuId::File), kFileMenu, Colours::Dialog);
-    if (choice == 0) {
-      p.menus.submenuFlag = true;
+  const Box& box = kOptionsDialogBox;
+  InBox(p, box, Colours::Dialog, [&] {
+    for (bool again = false;; again = true) {
+      if (again) DrawBox(p, box, Colours::Dialog);  // drawn afresh each time the menu comes back
+      int choice = ShowMenu(p, box, p.menus.Of(MenuId::File), kFileMenu, Colours::Dialog);
+      if (choice == 0) {
+        p.menus.submenuFlag = true;
+        break;
+      }
+      const FileCommand& command = kFileCommands[static_cast<size_t>(choice - 1)];
+      // Asked before the name box: its result becomes the current name, which the changes are saved under.
+      if (command.discardsTheDocument && !ChangesDealtWith(p)) continue;
+      EntryResult name = TextEntryBox(p, command.kind, p.session.loadName);
+      p.session.loadName = name.text;
+      if (name.cancelled) continue;  // the File menu again
+      if (!command.run(p, name.text)) continue;
       break;
     }
-    const FileCommand& command = kFileCommands[static_cast<size_t>(choice - 1)];
-    // Asked before the name box: its result becomes the current name, which the changes are saved under.
-    if (command.discardsTheDocument && !ChangesDealtWith(p)) continue;
-    EntryResult name = TextEntryBox(p, command.kind, p.session.loadName);
-    p.session.loadName = name.text;
-    if (name.cancelled) continue;  // the File menu again
-    if (!command.run(p, name.text)) continue;
-    break;
-  }
-  CloseBox(p, 8, 12, 37, 50);
+  });
 }
 
 void LoadConfigCommand(Program& p) {

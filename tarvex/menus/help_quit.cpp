@@ -23,6 +23,10 @@ constexpr std::array<std::string_view, 13> kKeyHelp = {
     "CTRL-PgDn - Bottom of text"};
 static_assert(kKeyHelp.size() == 13);
 
+constexpr Box kVersionBox{7, 10, 14, 36};
+constexpr Box kKeyHelpBox{7, 21, 14, 43};
+constexpr Box kQuitBox{8, 10, 17, 54};
+
 constexpr std::string_view kQuitLineMode = "Are you sure you want to quit? Y/N";
 constexpr std::string_view kQuitSave = "Do you wish to save this file? Y/N";
 constexpr std::string_view kFarewell = "Tarvex V" TARVEX_VERSION;
@@ -36,29 +40,23 @@ void EndProgram(Program& p) {
   p.session.quit = true;
 }
 
-}  // namespace
-
-void VersionBox(Program& p) {
-  DrawBox(p, 7, 10, 14, 36, Colours::PullDown);
+// The contents of the three boxes, each until its answer.
+void ShowVersion(Program& p) {
   Write(p, 7, 27, " Varn ");
   Write(p, 8, 16, "Tarvex V" TARVEX_RELEASE);
   Write(p, 9, 16, FormName(p.session.form));  // how Save text writes the document
   WaitForEsc(p);
-  CloseBox(p, 7, 10, 14, 36);
   p.menus.mainMenuFlag = true;
 }
 
-void KeyHelpBox(Program& p) {
-  DrawBox(p, 7, 21, 14, 43, Colours::PullDown);
+void ShowKeyHelp(Program& p) {
   ShowHelpLines(p, 8, 16, std::vector<std::string_view>(kKeyHelp.begin(), kKeyHelp.end()));
   WaitForEsc(p);
-  CloseBox(p, 7, 21, 14, 43);
   p.menus.mainMenuFlag = true;
 }
 
-void QuitDialogue(Program& p) {
+void AskToQuit(Program& p) {
   const bool lineMode = p.modes.mode == kLineMode;
-  DrawBox(p, 8, 10, 17, 54, Colours::PullDown);
   Write(p, 8, 19, " Quit ");
   Write(p, 9, 19, lineMode ? kQuitLineMode : kQuitSave);
   KeyEvent key = ReadKey(p, Letters::AsTyped);
@@ -78,11 +76,16 @@ void QuitDialogue(Program& p) {
     end = !lineMode;
   }
   if (end) {
-    EndProgram(p);
+    EndProgram(p);  // nothing is closed over the farewell screen
     return;
   }
   p.menus.mainMenuFlag = true;
-  CloseBox(p, 8, 10, 17, 54);
 }
+
+}  // namespace
+
+void VersionBox(Program& p) { InBox(p, kVersionBox, Colours::PullDown, [&] { ShowVersion(p); }); }
+void KeyHelpBox(Program& p) { InBox(p, kKeyHelpBox, Colours::PullDown, [&] { ShowKeyHelp(p); }); }
+void QuitDialogue(Program& p) { InBox(p, kQuitBox, Colours::PullDown, [&] { AskToQuit(p); }); }
 
 }  // namespace tarvex

@@ -20,27 +20,27 @@ namespace {
 
 using Command = void (*)(Program&);
 
-int Show(Program& p, int firstRow, int column, MenuId id, const MenuSpec& menu, Colours pair) {
-  return ShowMenu(p, firstRow, column, p.menus.Of(id), menu, pair);
-}
-
 // Main menu.
 constexpr std::array<std::string_view, 6> kMainItems = {"Varn", "Fonts", "Printer ", "Options", "Help", "Quit"};
 constexpr MenuSpec kMainMenu{" Main ", kMainItems, "VFPOHQ"};
+constexpr Box kMainBox{6, 13, 2, 12};
 
 // Fonts menu and the On/oFf box of each effect.
 constexpr std::array<std::string_view, 11> kFontsItems = {
     "Nlq",    "Elite",        "enLarged", "Condensed",   "Bold",     "Underline",
     "Double strike ", "Proportional", "Italic", "Superscript", "subscRipt"};
 constexpr MenuSpec kFontsMenu{" Fonts ", kFontsItems, "NELCBUDPISR"};
+constexpr Box kFontsBox{7, 19, 14, 30};
 constexpr std::array<std::string_view, 2> kOnOffItems = {"effect On", "effect oFf "};
 constexpr MenuSpec kOnOffMenu{"", kOnOffItems, "OF"};
+constexpr Box kOnOffBox{8, 11, 32, 45};
 
 // Printer menu: the printer controls, in the order of the control table.
 constexpr std::array<std::string_view, 7> kPrinterItems = {"Line feed",     "Form feed",   "Character set ",
                                                            "line Spacing",  "Micro spacing", "Page length",
                                                            "Reset Printer"};
 constexpr MenuSpec kPrinterMenu{" Printer ", kPrinterItems, "LFCSMPR"};
+constexpr Box kPrinterBox{7, 15, 14, 30};
 
 // Options menu.
 constexpr std::array<std::string_view, 7> kOptionsItems = {"Print text",       "File utilities",
@@ -48,31 +48,32 @@ constexpr std::array<std::string_view, 7> kOptionsItems = {"Print text",       "
                                                            "Change output port ", "User codes",
                                                            "Load config"};
 constexpr MenuSpec kOptionsMenu{" Options ", kOptionsItems, "PFMTCUL"};
+constexpr Box kOptionsBox{7, 15, 14, 35};
+// What the main menu and the Options menu cover together.
+constexpr Box kMenusArea{6, 15, 2, 35};
+static_assert(kMenusArea.Covers(kMainBox) && kMenusArea.Covers(kOptionsBox));
 
 constexpr std::array<std::string_view, 3> kModeItems = {"Typewriter ", "File", "Screen"};
 constexpr MenuSpec kModeMenu{" Mode ", kModeItems, "TFS"};
 
-
 // A second-level menu: shown again while its command asks for it; ESC asks for the main menu.
-void PullDown(Program& p, int bottom, int right, MenuId id, const MenuSpec& menu, std::span<const Command> commands) {
-  DrawBox(p, 7, bottom, 14, right, Colours::PullDown);
-  do {
-    p.menus.submenuFlag = false;
-    int choice = Show(p, 8, 15, id, menu, Colours::PullDown);
-    if (choice == 0) {
-      p.menus.mainMenuFlag = true;
-      break;
-    }
-    commands[static_cast<size_t>(choice - 1)](p);  // Show gives 1 to the number of items
-  } while (p.menus.submenuFlag);
-  CloseBox(p, 7, bottom, 14, right);
+void PullDown(Program& p, const Box& box, MenuId id, const MenuSpec& menu, std::span<const Command> commands) {
+  InBox(p, box, Colours::PullDown, [&] {
+    do {
+      p.menus.submenuFlag = false;
+      int choice = ShowMenu(p, box, p.menus.Of(id), menu, Colours::PullDown);
+      if (choice == 0) {
+        p.menus.mainMenuFlag = true;
+        break;
+      }
+      commands[static_cast<size_t>(choice - 1)](p);  // ShowMenu gives 1 to the number of items
+    } while (p.menus.submenuFlag);
+  });
 }
 
 // The On/oFf box for effect k (1 to 11). ESC brings the Fonts menu back.
 void EffectOnOff(Program& p, int effect) {
-  DrawBox(p, 8, 11, 32, 45, Colours::Dialog);
-  int choice = Show(p, 9, 33, MenuId::OnOff, kOnOffMenu, Colours::Dialog);
-  CloseBox(p, 8, 11, 32, 45);
+  int choice = MenuInBox(p, kOnOffBox, p.menus.Of(MenuId::OnOff), kOnOffMenu, Colours::Dialog);
   if (choice == 0) {
     p.menus.submenuFlag = true;
     return;
@@ -90,7 +91,7 @@ void FontsMenu(Program& p) {
       ChooseEffect<1>, ChooseEffect<2>, ChooseEffect<3>, ChooseEffect<4>,  ChooseEffect<5>, ChooseEffect<6>,
       ChooseEffect<7>, ChooseEffect<8>, ChooseEffect<9>, ChooseEffect<10>, ChooseEffect<11>};
   static_assert(kCommands.size() == kFontsItems.size());
-  PullDown(p, 19, 30, MenuId::Fonts, kFontsMenu, kCommands);
+  PullDown(p, kFontsBox, MenuId::Fonts, kFontsMenu, kCommands);
 }
 
 void PrinterMenu(Program& p) {
@@ -98,12 +99,12 @@ void PrinterMenu(Program& p) {
       LineFeedCommand,     FormFeedCommand,   CharacterSetCommand, LineSpacingCommand,
       MicroSpacingCommand, PageLengthCommand, ResetPrinterCommand};
   static_assert(kCommands.size() == kPrinterItems.size());
-  PullDown(p, 15, 30, MenuId::Printer, kPrinterMenu, kCommands);
+  PullDown(p, kPrinterBox, MenuId::Printer, kPrinterMenu, kCommands);
 }
 
 // "set Tabs/margins": the menus leave the ruler editor the area they covered.
 void TabsAndMargins(Program& p) {
-  CloseBox(p, 6, 15, 2, 35);
+  CloseBox(p, kMenusArea);
   RulerEditor(p);
 }
 
@@ -118,15 +119,13 @@ void OptionsMenu(Program& p) {
       LoadConfigCommand,
   };
   static_assert(kCommands.size() == kOptionsItems.size());
-  PullDown(p, 15, 35, MenuId::Options, kOptionsMenu, kCommands);
+  PullDown(p, kOptionsBox, MenuId::Options, kOptionsMenu, kCommands);
 }
 
 }  // namespace
 
 void ModeMenu(Program& p) {
-  DrawBox(p, 8, 12, 37, 50, Colours::Dialog);
-  int choice = Show(p, 9, 38, MenuId::Mode, kModeMenu, Colours::Dialog);
-  CloseBox(p, 8, 12, 37, 50);
+  int choice = MenuInBox(p, kOptionsDialogBox, p.menus.Of(MenuId::Mode), kModeMenu, Colours::Dialog);
   if (choice == 0) {
     p.menus.submenuFlag = true;
     return;
@@ -137,16 +136,16 @@ void ModeMenu(Program& p) {
 void MainMenu(Program& p) {
   static constexpr std::array<Command, 6> kCommands = {VersionBox, FontsMenu, PrinterMenu,
                                                        OptionsMenu, KeyHelpBox, QuitDialogue};
-  DrawBox(p, 6, 13, 2, 12, Colours::MainMenu);
-  while (true) {
-    p.menus.mainMenuFlag = false;
-    int choice = Show(p, 7, 3, MenuId::Main, kMainMenu, Colours::MainMenu);
-    if (choice == 0) break;
-    kCommands[static_cast<size_t>(choice - 1)](p);
-    if (p.session.quit) return;
-    if (!p.menus.mainMenuFlag) break;
-  }
-  CloseBox(p, 6, 13, 2, 12);
+  InBox(p, kMainBox, Colours::MainMenu, [&] {
+    while (true) {
+      p.menus.mainMenuFlag = false;
+      int choice = ShowMenu(p, kMainBox, p.menus.Of(MenuId::Main), kMainMenu, Colours::MainMenu);
+      if (choice == 0) break;
+      kCommands[static_cast<size_t>(choice - 1)](p);
+      if (p.session.quit) return;  // the farewell screen stays
+      if (!p.menus.mainMenuFlag) break;
+    }
+  });
 }
 
 }  // namespace tarvex

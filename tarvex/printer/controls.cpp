@@ -20,10 +20,6 @@ constexpr std::string_view kControlRange = "0 to 254";
 constexpr std::string_view kUserCodeRange = "0 to 255";
 constexpr size_t kParameterDigits = 3;
 
-struct Box {
-  int top, bottom, left, right;
-};
-
 struct HelpBox {
   Box box;
   int firstRow, column;
@@ -71,9 +67,6 @@ constexpr HelpBox kUserCodesHelp{{7, 13, 37, 77}, 8, 39, kUserCodesTexts};
 static_assert(FitsInside(kCharacterSetHelp) && FitsInside(kMicroSpacingHelp) && FitsInside(kPageLengthHelp) &&
               FitsInside(kUserCodesHelp));
 
-// A value box holds the value-entry layout: labels on its rows 2, 3 and 7, the field on row 5.
-constexpr bool HoldsValueEntry(const Box& box) { return box.bottom - box.top == 7 && box.right - box.left == 15; }
-
 // The Printer menu commands that ask for a value: the code stored outside Line mode, the control macro sent
 // in Line mode, the value box and the help box shown with it (none for line spacing).
 struct ValueCommand {
@@ -93,12 +86,14 @@ static_assert(HoldsValueEntry(kCharacterSetCommand.valueBox) && HoldsValueEntry(
 constexpr Box kUserCodesEntryBox{15, 22, 62, 77};
 static_assert(HoldsValueEntry(kUserCodesEntryBox));
 
-void Draw(Program& p, const Box& box) { DrawBox(p, box.top, box.bottom, box.left, box.right, Colours::Dialog); }
-void Close(Program& p, const Box& box) { CloseBox(p, box.top, box.bottom, box.left, box.right); }
-
-void ShowHelpBox(Program& p, const HelpBox& help) {
-  Draw(p, help.box);
-  ShowHelpLines(p, help.firstRow, help.column, std::vector<std::string_view>(help.texts.begin(), help.texts.end()));
+// Runs `body` with the help box shown beside it.
+template <typename Body>
+auto WithHelp(Program& p, const HelpBox& help, Body&& body) {
+  return InBox(p, help.box, Colours::Dialog, [&] {
+    ShowHelpLines(p, help.firstRow, help.column,
+                  std::vector<std::string_view>(help.texts.begin(), help.texts.end()));
+    return body();
+  });
 }
 
 // The number in a value field (at most three digits); an empty field is 0.
@@ -118,8 +113,7 @@ std::string ThreeDigits(int value) {
 // Asks for a control value and sends it (Line mode) or stores it as a code at the cursor. Returns true when
 // the dialog was left with ESC or the value was out of range: then nothing was sent or inserted.
 bool ControlValueDialog(Program& p, Code code, Control control, const Box& box) {
-  Draw(p, box);
-  EntryResult entry = ValueEntry(p, box.top, box.left, kControlRange, "");
+  EntryResult entry = ValueEntry(p, box, kControlRange, "");
   bool cancelled = entry.cancelled;
   if (!cancelled) {
     int value = FieldNumber(entry.text);
@@ -132,14 +126,15 @@ bool ControlValueDialog(Program& p, Code code, Control control, const Box& box) 
       cancelled = true;
     }
   }
-  Close(p, box);
   return cancelled;
 }
 
 void RunValueCommand(Program& p, const ValueCommand& command) {
-  if (command.help != nullptr) ShowHelpBox(p, *command.help);
-  bool cancelled = ControlValueDialog(p, command.code, command.control, command.valueBox);
-  if (command.help != nullptr) Close(p, command.help->box);
+  auto dialog = [&] {
+    return InBox(p, command.valueBox, Colours::Dialog,
+                 [&] { return ControlValueDialog(p, command.code, command.control, command.valueBox); });
+  };
+  const bool cancelled = command.help != nullptr ? WithHelp(p, *command.help, dialog) : dialog();
   if (cancelled) p.menus.submenuFlag = true;
 }
 
@@ -153,42 +148,44 @@ void MicroSpacingCommand(Program& p) { RunValueCommand(p, kMicroSpacingCommand);
 void PageLengthCommand(Program& p) { RunValueCommand(p, kPageLengthCommand); }
 void ResetPrinterCommand(Program& p) { SendAtOnce(p, p.settings.controls[kReset], ""); }
 
-void UserCodesCommand(Program& p) {
-  const Box& entryBox = kUserCodesEntryBox;
-  auto closeBoth = [&] {
-    Close(p, entryBox);
-    Close(p, kUserCodesHelp.box);
-  };
-  ShowHelpBox(p, kUserCodesHelp);
-  Draw(p, entryBox);
-  EntryResult entry = ValueEntry(p, entryBox.top, entryBox.left, kUserCodeRange, "");
-  if (entry.cancelled) {
-    closeBoth();
-    p.menus.submenuFlag = true;
-    return;
-  }
-  if (entry.text.empty()) {
-    closeBoth();
-    if (!NamedMacroCommand(p)) p.menus.submenuFlag = true;
-    return;
-  }
+namespace {
+
+// How the user codes dialog was left.
+enum class UserCodesEnd { Cancelled, ToMacros, Done };
+
+// The user codes, one value box after another in the entry box, which the caller has drawn: sent (Line mode)
+// or stored as a code at the cursor when the last is followed by an empty field.
+UserCodesEnd EnterUserCodes(Program& p, const Box& entryBox) {
+  EntryResult entry = ValueEntry(p, entryBox, kUserCodeRange, "");
+  if (entry.cancelled) return UserCodesEnd::Cancelled;
+  if (entry.text.empty()) return UserCodesEnd::ToMacros;
 
   // Each code as three digits and "/"; a number too large for a byte is left out without a word.
   std::string macro;
   do {
     int value = FieldNumber(entry.text);
     if (value < kUserCodeLimit) macro += ThreeDigits(value) + "/";
-    entry = ValueEntry(p, entryBox.top, entryBox.left, kUserCodeRange, "");  // the same labels, an empty field
+    entry = ValueEntry(p, entryBox, kUserCodeRange, "");  // the same labels, an empty field
   } while (!entry.cancelled && !entry.text.empty());
 
-  if (entry.cancelled) {
-    p.menus.submenuFlag = true;
-  } else if (p.modes.mode == kLineMode) {
+  if (entry.cancelled) return UserCodesEnd::Cancelled;
+  if (p.modes.mode == kLineMode) {
     SendAtOnce(p, macro, "");
   } else {
     InsertCodeAtCursor(p, Code::UserCodes, macro);
   }
-  closeBoth();
+  return UserCodesEnd::Done;
+}
+
+}  // namespace
+
+void UserCodesCommand(Program& p) {
+  const Box& entryBox = kUserCodesEntryBox;
+  const UserCodesEnd end = WithHelp(p, kUserCodesHelp, [&] {
+    return InBox(p, entryBox, Colours::Dialog, [&] { return EnterUserCodes(p, entryBox); });
+  });
+  if (end == UserCodesEnd::Cancelled || (end == UserCodesEnd::ToMacros && !NamedMacroCommand(p)))
+    p.menus.submenuFlag = true;
 }
 
 }  // namespace tarvex

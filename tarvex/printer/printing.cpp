@@ -25,15 +25,23 @@ constexpr int kWindowFirstRow = 16;  // the first row of the text window under t
 
 constexpr std::array<std::string_view, 7> kWindowItems = {"1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 "};
 constexpr MenuSpec kWindowMenu{"", kWindowItems, "1234567"};
+constexpr Box kWindowBox{9, 17, 52, 56};
 constexpr std::array<std::string_view, 3> kPrintItems = {"Print", "Window", "Set paging "};
 constexpr MenuSpec kPrintMenu{" Print ", kPrintItems, "PWS"};
 constexpr std::array<std::string_view, 3> kPortsItems = {"Parallel:- LPT1: ", "           LPT2: ",
                                                          "           LPT3: "};
 constexpr MenuSpec kPortsMenu{" Ports ", kPortsItems, "123"};
+constexpr Box kPortsBox{8, 12, 37, 56};
 constexpr std::array<std::string_view, 3> kPortNames = {"LPT1:", "LPT2:", "LPT3:"};
 
-int DialogMenu(Program& p, int firstRow, int column, MenuId id, const MenuSpec& menu) {
-  return ShowMenu(p, firstRow, column, p.menus.Of(id), menu, Colours::Dialog);
+// The paging dialog: its box and the field that asks for the lines per page, then for the top margin.
+constexpr Box kPagingBox{15, 22, 52, 75};
+constexpr FieldSpec kPerPageField{.row = 19, .column = 57, .width = 3, .foldLetters = true, .digitsOnly = true};
+constexpr FieldSpec kTopMarginField{
+    .row = kPerPageField.row, .column = kPerPageField.column, .width = 2, .foldLetters = true, .digitsOnly = true};
+
+int DialogMenu(Program& p, const Box& box, MenuId id, const MenuSpec& menu) {
+  return ShowMenu(p, box, p.menus.Of(id), menu, Colours::Dialog);
 }
 
 // One stored line: the text between codes as it is, each code's macro in its place, then CR LF.
@@ -93,92 +101,86 @@ void PrintDocument(Program& p) {
 }
 
 bool PrintWindow(Program& p) {
-  DrawBox(p, 9, 17, 52, 56, Colours::Dialog);
-  int n = DialogMenu(p, 10, 53, MenuId::PrintWindow, kWindowMenu);
-  if (n == 0) {
-    CloseBox(p, 9, 17, 52, 56);
-    return false;
-  }
-  const int first = p.cursor.currentLine - p.cursor.cursorRow + kWindowFirstRow;
-  PrintOperation(p, [&] {
-    SendStartMacroOnce(p);
-    PrintLines(p, first, first + n - 1);
+  return InBox(p, kWindowBox, Colours::Dialog, [&] {
+    int n = DialogMenu(p, kWindowBox, MenuId::PrintWindow, kWindowMenu);
+    if (n == 0) return false;
+    const int first = p.cursor.currentLine - p.cursor.cursorRow + kWindowFirstRow;
+    PrintOperation(p, [&] {
+      SendStartMacroOnce(p);
+      PrintLines(p, first, first + n - 1);
+    });
+    return true;
   });
-  CloseBox(p, 9, 17, 52, 56);
-  return true;
 }
 
 void PagingDialog(Program& p) {
-  DrawBox(p, 15, 22, 52, 75, Colours::Dialog);
-  HideCursor(p);
-  Write(p, 16, 54, "Text Lines Per Page:");
-  Write(p, 17, 54, "[ESC] - Quit");
-  Write(p, 21, 56, "0 to 100");
-  EntryResult lines = EditField(p, true, std::to_string(p.settings.linesPerPage), 57, 19, true, 3);
-  if (lines.cancelled) {
-    CloseBox(p, 15, 22, 52, 75);
-    return;
-  }
-  int perPage = NumberOf(lines.text);
-  if (perPage >= 101) {
-    ErrorBox(p, msg::kTooManyTextLines);
-    CloseBox(p, 15, 22, 52, 75);
-    return;
-  }
-  p.settings.linesPerPage = perPage < 1 ? 1 : perPage;  // a page holds at least one line
-
-  SetColours(p, Colours::Dialog);
-  HideCursor(p);
-  Write(p, 16, 54, "Top Margin Lines:   ");
-  Write(p, 21, 56, "0 to 20 ");
-  Write(p, 19, 57, "   ");
-  EntryResult margin = EditField(p, true, std::to_string(p.settings.topMargin), 57, 19, true, 2);
-  if (!margin.cancelled) {
-    int top = NumberOf(margin.text);
-    if (top >= 21) {
-      ErrorBox(p, msg::kTopMarginTooLarge);
-    } else {
-      p.settings.topMargin = top;
+  InBox(p, kPagingBox, Colours::Dialog, [&] {
+    HideCursor(p);
+    Write(p, 16, 54, "Text Lines Per Page:");
+    Write(p, 17, 54, "[ESC] - Quit");
+    Write(p, 21, 56, "0 to 100");
+    EntryResult lines = EditField(p, kPerPageField, std::to_string(p.settings.linesPerPage));
+    if (lines.cancelled) return;
+    int perPage = NumberOf(lines.text);
+    if (perPage >= 101) {
+      ErrorBox(p, msg::kTooManyTextLines);
+      return;
     }
-  }
-  CloseBox(p, 15, 22, 52, 75);
+    p.settings.linesPerPage = perPage < 1 ? 1 : perPage;  // a page holds at least one line
+
+    SetColours(p, Colours::Dialog);
+    HideCursor(p);
+    Write(p, 16, 54, "Top Margin Lines:   ");
+    Write(p, 21, 56, "0 to 20 ");
+    Write(p, kPerPageField.row, kPerPageField.column, std::string(static_cast<size_t>(kPerPageField.width), ' '));
+    EntryResult margin = EditField(p, kTopMarginField, std::to_string(p.settings.topMargin));
+    if (!margin.cancelled) {
+      int top = NumberOf(margin.text);
+      if (top >= 21) {
+        ErrorBox(p, msg::kTopMarginTooLarge);
+      } else {
+        p.settings.topMargin = top;
+      }
+    }
+  });
 }
 
 void PrintMenu(Program& p) {
-  DrawBox(p, 8, 12, 37, 50, Colours::Dialog);
-  while (true) {
-    int choice = DialogMenu(p, 9, 38, MenuId::Print, kPrintMenu);
-    if (choice == 0) {
-      p.menus.submenuFlag = true;
-      break;
-    }
-    if (choice == 1 && p.modes.mode != kLineMode) {
-      PrintDocument(p);
-      break;
-    }
-    if (choice == 1 || choice == 2) {
-      if (choice == 2 && p.modes.mode == kScreenMode) {
-        ErrorBox(p, msg::kNoWindowInScreenMode);
+  const Box& box = kOptionsDialogBox;
+  InBox(p, box, Colours::Dialog, [&] {
+    while (true) {
+      int choice = DialogMenu(p, box, MenuId::Print, kPrintMenu);
+      if (choice == 0) {
+        p.menus.submenuFlag = true;
+        break;
+      }
+      if (choice == 1 && p.modes.mode != kLineMode) {
+        PrintDocument(p);
+        break;
+      }
+      if (choice == 1 || choice == 2) {
+        if (choice == 2 && p.modes.mode == kScreenMode) {
+          ErrorBox(p, msg::kNoWindowInScreenMode);
+          continue;
+        }
+        if (PrintWindow(p)) break;
         continue;
       }
-      if (PrintWindow(p)) break;
-      continue;
+      PagingDialog(p);
     }
-    PagingDialog(p);
-  }
-  CloseBox(p, 8, 12, 37, 50);
+  });
 }
 
 void PortsMenu(Program& p) {
-  DrawBox(p, 8, 12, 37, 56, Colours::Dialog);
-  int choice = DialogMenu(p, 9, 38, MenuId::Ports, kPortsMenu);
-  if (choice == 0) {
-    p.menus.submenuFlag = true;
-  } else {
-    p.printer.Close();
-    p.printer.Open(kPortNames[static_cast<size_t>(choice - 1)]);
-  }
-  CloseBox(p, 8, 12, 37, 56);
+  InBox(p, kPortsBox, Colours::Dialog, [&] {
+    int choice = DialogMenu(p, kPortsBox, MenuId::Ports, kPortsMenu);
+    if (choice == 0) {
+      p.menus.submenuFlag = true;
+    } else {
+      p.printer.Close();
+      p.printer.Open(kPortNames[static_cast<size_t>(choice - 1)]);
+    }
+  });
 }
 
 }  // namespace tarvex

@@ -30,8 +30,10 @@ constexpr std::array<EntryCaption, 7> kEntryCaptions = {{
     {" ASCII Save ", false},
 }};
 
-constexpr int kEntryTop = 17, kEntryBottom = 19, kEntryLeft = 5, kEntryRight = 75;
-constexpr int kEntryMaxLength = kEntryWidth;
+// The entry box, its caption on the top border and its field on the row below.
+constexpr Box kEntryBox{17, 19, 5, 75};
+constexpr int kCaptionColumn = kEntryBox.left + 2;
+constexpr FieldSpec kEntryField{.row = kEntryBox.top + 1, .column = kCaptionColumn, .width = kEntryWidth};
 // Where a notice stands on row 2: right of "Block On" (columns 15 to 22), left of the question of a code's
 // deletion (from column 50).
 constexpr int kNoticeRow = 2, kNoticeColumn = 24, kNoticeWidth = 25;
@@ -39,7 +41,8 @@ constexpr int kValueMaxLength = 3;
 
 }  // namespace
 
-void DrawBox(Program& p, int top, int bottom, int left, int right, Colours pair) {
+void DrawBox(Program& p, const Box& box, Colours pair) {
+  const auto [top, bottom, left, right] = box;
   SetColours(p, pair);
   HideCursor(p);
   size_t inner = static_cast<size_t>(right - left - 1);
@@ -49,7 +52,8 @@ void DrawBox(Program& p, int top, int bottom, int left, int right, Colours pair)
   Write(p, bottom, left, glyph::kDoubleBottomLeft + std::string(inner, glyph::kDoubleLine) + glyph::kDoubleBottomRight);
 }
 
-void CloseBox(Program& p, int top, int bottom, int left, int right) {
+void CloseBox(Program& p, const Box& box) {
+  const auto [top, bottom, left, right] = box;
   SetColours(p, Colours::Normal);
   RepaintRegion(p, top, bottom, left, right);
   if (top <= kSeparatorRow && kSeparatorRow <= bottom && p.modes.mode != kScreenMode) {
@@ -58,8 +62,8 @@ void CloseBox(Program& p, int top, int bottom, int left, int right) {
   }
 }
 
-EntryResult EditField(Program& p, bool foldLetters, std::string text, int column, int row, bool digitsOnly,
-                      int maxLength) {
+EntryResult EditField(Program& p, const FieldSpec& field, std::string text) {
+  const auto [row, column, maxLength, foldLetters, digitsOnly] = field;
   EntryResult result;
   while (true) {
     HideCursor(p);
@@ -90,18 +94,20 @@ EntryResult EditField(Program& p, bool foldLetters, std::string text, int column
 
 EntryResult TextEntryBox(Program& p, EntryKind kind, std::string text) {
   const EntryCaption& entry = kEntryCaptions[static_cast<size_t>(kind) - 1];
-  DrawBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight, Colours::Dialog);
-  Write(p, kEntryTop, kEntryLeft + 2, entry.caption);
-  EntryResult result =
-      EditField(p, entry.fold, std::move(text), kEntryLeft + 2, kEntryTop + 1, false, kEntryMaxLength);
-  CloseBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight);
-  return result;
+  return InBox(p, kEntryBox, Colours::Dialog, [&] {
+    Write(p, kEntryBox.top, kCaptionColumn, entry.caption);
+    FieldSpec field = kEntryField;
+    field.foldLetters = entry.fold;
+    return EditField(p, field, std::move(text));
+  });
 }
 
-Answer QuestionBox(Program& p, EntryKind kind, std::string_view question) {
-  DrawBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight, Colours::Dialog);
-  Write(p, kEntryTop, kEntryLeft + 2, kEntryCaptions[static_cast<size_t>(kind) - 1].caption);
-  Write(p, kEntryTop + 1, kEntryLeft + 2, question);
+namespace {
+
+// The question inside the entry box, until its answer.
+Answer Ask(Program& p, EntryKind kind, std::string_view question) {
+  Write(p, kEntryBox.top, kCaptionColumn, kEntryCaptions[static_cast<size_t>(kind) - 1].caption);
+  Write(p, kEntryField.row, kEntryField.column, question);
   Answer answer;
   while (true) {
     const KeyEvent key = ReadKey(p, Letters::Upcase);
@@ -115,8 +121,13 @@ Answer QuestionBox(Program& p, EntryKind kind, std::string_view question) {
     }
     RefuseKey(p);
   }
-  CloseBox(p, kEntryTop, kEntryBottom, kEntryLeft, kEntryRight);
   return answer;
+}
+
+}  // namespace
+
+Answer QuestionBox(Program& p, EntryKind kind, std::string_view question) {
+  return InBox(p, kEntryBox, Colours::Dialog, [&] { return Ask(p, kind, question); });
 }
 
 void ShowNotice(Program& p, std::string_view text) {
@@ -133,12 +144,14 @@ void TakeNoticeAway(Program& p) {
   p.session.noticeWidth = 0;
 }
 
-EntryResult ValueEntry(Program& p, int boxTop, int boxLeft, std::string_view rangeText, std::string text) {
+EntryResult ValueEntry(Program& p, const Box& box, std::string_view rangeText, std::string text) {
   HideCursor(p);
-  Write(p, boxTop + 1, boxLeft + 2, "Enter  Value");
-  Write(p, boxTop + 2, boxLeft + 2, "[ESC] - Quit");
-  Write(p, boxTop + 6, boxLeft + 4, rangeText);
-  return EditField(p, true, std::move(text), boxLeft + 5, boxTop + 4, true, kValueMaxLength);
+  Write(p, box.top + 1, box.left + 2, "Enter  Value");
+  Write(p, box.top + 2, box.left + 2, "[ESC] - Quit");
+  Write(p, box.top + 6, box.left + 4, rangeText);
+  const FieldSpec field{
+      .row = box.top + 4, .column = box.left + 5, .width = kValueMaxLength, .foldLetters = true, .digitsOnly = true};
+  return EditField(p, field, std::move(text));
 }
 
 void ShowHelpLines(Program& p, int firstRow, int column, const std::vector<std::string_view>& texts) {

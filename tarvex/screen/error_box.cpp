@@ -22,22 +22,22 @@ constexpr int kToneMs = 165;  // 3 clock ticks of 1/18.2 second
 
 }  // namespace
 
-BoxColumns ErrorBoxColumns(int length) {
+Box ErrorBoxFor(int length) {
   int left = HalfRoundedToEven(80 - length);
   if (left > 22) left = 22;
-  return BoxColumns{left, 83 - left};
+  return Box{kTopRow, kBottomRow, left, 83 - left};
 }
 
 void ErrorBox(Program& p, std::string_view message) {
-  BoxColumns box = ErrorBoxColumns(static_cast<int>(message.size()));
-  DrawBox(p, kTopRow, kBottomRow, box.left, box.right, Colours::Dialog);
-  HideCursor(p);
-  Write(p, kTopRow, box.left + 2, kErrorTitle);
-  Write(p, kTopRow + 1, box.left + 2, message);
-  Write(p, kTopRow + 2, box.left + 2, kPressEsc);
-  if (!p.settings.noBeep) p.con.Tone(kToneHz, kToneMs);
-  WaitForEsc(p);
-  CloseBox(p, kTopRow, kBottomRow, box.left, box.right);
+  const Box box = ErrorBoxFor(static_cast<int>(message.size()));
+  InBox(p, box, Colours::Dialog, [&] {
+    HideCursor(p);
+    Write(p, box.top, box.left + 2, kErrorTitle);
+    Write(p, box.top + 1, box.left + 2, message);
+    Write(p, box.top + 2, box.left + 2, kPressEsc);
+    if (!p.settings.noBeep) p.con.Tone(kToneHz, kToneMs);
+    WaitForEsc(p);
+  });
 }
 
 std::string UndocumentedMessage(int failureNumber) {

@@ -6,15 +6,12 @@
 #include <string_view>
 
 #include "tarvex/core/program.h"
+#include "tarvex/screen/box.h"
 
 namespace tarvex {
 
-// The first and last column of the error box for a message of `length` characters.
-struct BoxColumns {
-  int left;
-  int right;
-};
-BoxColumns ErrorBoxColumns(int length);
+// The error box for a message of `length` characters: rows 18 to 21, its columns centred on the message.
+Box ErrorBoxFor(int length);
 
 // Shows the message in a box on rows 18 to 21, sounds (unless NOBEP) and waits for ESC.
 void ErrorBox(Program& p, std::string_view message);

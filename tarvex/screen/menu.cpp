@@ -5,6 +5,7 @@
 
 #include "console/pure/keys.h"
 #include "tarvex/core/rounding.h"
+#include "tarvex/screen/dialogs.h"
 #include "tarvex/screen/display.h"
 #include "tarvex/screen/keyboard.h"
 
@@ -53,7 +54,8 @@ struct MenuView {
 
 }  // namespace
 
-int ShowMenu(Program& p, int firstRow, int column, int& selection, const MenuSpec& menu, int fg, int bg) {
+int ShowMenu(Program& p, const Box& box, int& selection, const MenuSpec& menu, int fg, int bg) {
+  const int firstRow = box.InnerTop(), column = box.InnerLeft();
   const int count = static_cast<int>(menu.items.size());
   p.pen.attr = ColourAttr(fg, bg);
   HideCursor(p);
@@ -95,10 +97,13 @@ int ShowMenu(Program& p, int firstRow, int column, int& selection, const MenuSpe
   }
 }
 
-int ShowMenu(Program& p, int firstRow, int column, int& selection, const MenuSpec& menu, Colours pair) {
+int ShowMenu(Program& p, const Box& box, int& selection, const MenuSpec& menu, Colours pair) {
   size_t slot = static_cast<size_t>(pair) * 2;
-  return ShowMenu(p, firstRow, column, selection, menu, p.settings.colourSlots[slot],
-                  p.settings.colourSlots[slot + 1]);
+  return ShowMenu(p, box, selection, menu, p.settings.colourSlots[slot], p.settings.colourSlots[slot + 1]);
+}
+
+int MenuInBox(Program& p, const Box& box, int& selection, const MenuSpec& menu, Colours pair) {
+  return InBox(p, box, pair, [&] { return ShowMenu(p, box, selection, menu, pair); });
 }
 
 }  // namespace tarvex

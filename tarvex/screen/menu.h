@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "tarvex/core/program.h"
+#include "tarvex/screen/box.h"
 
 namespace tarvex {
 
@@ -14,11 +15,13 @@ struct MenuSpec {
   std::string_view hotKeys;                   // character k chooses item k
 };
 
-// Shows the menu with its first item at (firstRow, column) in the colours fg on bg and returns the item
-// chosen (Enter, or its hot key at once), or 0 for ESC. `selection` is the item highlighted when the menu
-// opens and keeps the one highlighted or chosen last.
-int ShowMenu(Program& p, int firstRow, int column, int& selection, const MenuSpec& menu, int fg, int bg);
+// Shows the menu in its box, the title on the top border and the first item just inside the frame's corner,
+// in the colours fg on bg, and returns the item chosen (Enter, or its hot key at once), or 0 for ESC.
+// `selection` is the item highlighted when the menu opens and keeps the one highlighted or chosen last.
+int ShowMenu(Program& p, const Box& box, int& selection, const MenuSpec& menu, int fg, int bg);
 // The same in one of the configured colour pairs.
-int ShowMenu(Program& p, int firstRow, int column, int& selection, const MenuSpec& menu, Colours pair);
+int ShowMenu(Program& p, const Box& box, int& selection, const MenuSpec& menu, Colours pair);
+// Draws the box, shows the menu in it and closes the box: the item chosen, or 0 for ESC.
+int MenuInBox(Program& p, const Box& box, int& selection, const MenuSpec& menu, Colours pair);
 
 }  // namespace tarvex

@@ -15,7 +15,7 @@ using tarvex::EntryKind;
 TEST(DrawBox, DoubleLinesAroundBlanksInTheGivenPair) {
   Harness h;
   h.Start();
-  tarvex::DrawBox(h.p, 7, 10, 14, 36, Colours::PullDown);
+  tarvex::DrawBox(h.p, {7, 10, 14, 36}, Colours::PullDown);
   std::string dbl(21, '\xcd');
   EXPECT_EQ(h.Text(7, 14, 23), "\xc9" + dbl + "\xbb");
   EXPECT_EQ(h.Text(8, 14, 23), "\xba" + std::string(21, ' ') + "\xba");
@@ -37,8 +37,8 @@ TEST(CloseBox, RestoresTheSeparatorOutsideScreenModeOnly) {
       h.cursor.currentLine = 20;
       h.cursor.cursorRow = 16;
     }
-    tarvex::DrawBox(h.p, 12, 17, 10, 40, Colours::Dialog);
-    tarvex::CloseBox(h.p, 12, 17, 10, 40);
+    tarvex::DrawBox(h.p, {12, 17, 10, 40}, Colours::Dialog);
+    tarvex::CloseBox(h.p, {12, 17, 10, 40});
     if (mode == tarvex::kScreenMode) {
       EXPECT_EQ(h.Text(15, 10, 31), std::string(31, 'x'));
       EXPECT_EQ(h.Text(12, 10, 31), std::string(31, 'x'));
@@ -48,6 +48,40 @@ TEST(CloseBox, RestoresTheSeparatorOutsideScreenModeOnly) {
       EXPECT_EQ(h.Text(16, 10, 31), std::string(31, 'x'));
     }
     EXPECT_EQ(h.Attr(15, 10), 0x07);
+  }
+}
+
+// A dialog's box closes where it was drawn when the dialog ends; an exception or the end of the program leaves
+// it on the screen.
+TEST(InBox, ClosesTheBoxUnlessAnExceptionOrTheEndLeavesIt) {
+  constexpr tarvex::Box kBox{6, 9, 5, 20};
+  struct Case {
+    std::string_view name;
+    bool throws;
+    bool quits;
+  } cases[] = {{"the dialog ends", false, false}, {"an exception", true, false}, {"the end", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h("SMODE= 3\r\n");
+    h.Start();
+    for (int n = 1; n <= 30; ++n) h.doc.lines[n] = std::string(78, 'x');
+    h.doc.lineCount = 30;
+    auto dialog = [&] {
+      return tarvex::InBox(h.p, kBox, Colours::Dialog, [&] {
+        EXPECT_EQ(h.Text(6, 5, 2), "\xc9\xcd");
+        if (c.throws) tarvex::WaitForAnyKey(h.p);  // no key left: the script ends
+        if (c.quits) h.p.session.quit = true;
+        return 7;
+      });
+    };
+    if (c.throws) {
+      EXPECT_THROW(dialog(), console::ScriptEnd);
+    } else {
+      EXPECT_EQ(dialog(), 7);
+    }
+    const bool closed = !c.throws && !c.quits;
+    EXPECT_EQ(h.Text(6, 5, 16), closed ? std::string(16, 'x') : "\xc9" + std::string(14, '\xcd') + "\xbb");
+    EXPECT_EQ(h.Text(9, 5, 1), closed ? "x" : "\xc8");
   }
 }
 
@@ -78,7 +112,9 @@ TEST(EditField, KeysEditTheTextAtItsEnd) {
     Harness h;
     h.Start();
     h.con.Keys(c.keys);
-    tarvex::EntryResult r = tarvex::EditField(h.p, c.fold, std::string(c.start), 10, 5, c.digits, c.max);
+    tarvex::EntryResult r = tarvex::EditField(
+        h.p, {.row = 5, .column = 10, .width = c.max, .foldLetters = c.fold, .digitsOnly = c.digits},
+        std::string(c.start));
     EXPECT_EQ(r.text, c.text);
     EXPECT_EQ(r.cancelled, c.cancelled);
     EXPECT_TRUE(h.con.ScriptUsedUp());
@@ -89,7 +125,7 @@ TEST(EditField, ShowsTheTextWithTheCursorJustAfterIt) {
   Harness h;
   h.Start();
   h.con.Keys("x y Bksp");
-  EXPECT_THROW(tarvex::EditField(h.p, false, "ab", 10, 5, false, 8), console::ScriptEnd);
+  EXPECT_THROW(tarvex::EditField(h.p, {.row = 5, .column = 10, .width = 8}, "ab"), console::ScriptEnd);
   EXPECT_EQ(h.Text(5, 10, 9), "abx      ");
   EXPECT_TRUE(h.con.screen().cursorVisible);
   EXPECT_EQ(h.con.screen().cursorRow, 5);
@@ -146,15 +182,16 @@ TEST(TextEntryBox, SixtyFiveCharactersAtMost) {
 TEST(ValueEntry, LayoutInsideTheCallersBoxAndThreeDigits) {
   Harness h;
   h.Start();
-  tarvex::DrawBox(h.p, 8, 16, 40, 60, Colours::Dialog);
+  constexpr tarvex::Box kBox{8, 16, 40, 60};
+  tarvex::DrawBox(h.p, kBox, Colours::Dialog);
   h.con.Keys("1 x 2 5 5");
-  EXPECT_THROW(tarvex::ValueEntry(h.p, 8, 40, "0 to 254", ""), console::ScriptEnd);
+  EXPECT_THROW(tarvex::ValueEntry(h.p, kBox, "0 to 254", ""), console::ScriptEnd);
   EXPECT_EQ(h.Text(9, 42, 12), "Enter  Value");
   EXPECT_EQ(h.Text(10, 42, 12), "[ESC] - Quit");
   EXPECT_EQ(h.Text(14, 44, 8), "0 to 254");
   EXPECT_EQ(h.Text(12, 45, 3), "125");
   h.con.Keys("Enter");
-  EXPECT_EQ(tarvex::ValueEntry(h.p, 8, 40, "0 to 255", "7").text, "7");
+  EXPECT_EQ(tarvex::ValueEntry(h.p, kBox, "0 to 255", "7").text, "7");
 }
 
 TEST(HelpAndWaits, HelpLinesOnePerRowAndTheWaits) {

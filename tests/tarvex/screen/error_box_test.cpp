@@ -25,7 +25,7 @@ TEST(ErrorBox, ColumnsFollowTheMessageLengthWithHalvesToEven) {
                {57, 12, 71}, {59, 10, 73}, {60, 10, 73}, {61, 10, 73}, {63, 8, 75}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
-    tarvex::BoxColumns box = tarvex::ErrorBoxColumns(c.length);
+    const tarvex::Box box = tarvex::ErrorBoxFor(c.length);
     EXPECT_EQ(box.left, c.left);
     EXPECT_EQ(box.right, c.right);
   }

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kItems = {"Apple", "Bean", "cHerry"};
 constexpr tarvex::MenuSpec kMenu{" Fruit ", kItems, "ABH"};
+constexpr tarvex::Box kBox{4, 8, 9, 18};  // the first item at row 5, column 10
 
 TEST(ShowMenu, KeysChooseMoveOrAreIgnored) {
   struct Case {
@@ -39,7 +40,7 @@ TEST(ShowMenu, KeysChooseMoveOrAreIgnored) {
     h.Start();
     int selection = c.start;
     h.con.Keys(c.keys);
-    EXPECT_EQ(tarvex::ShowMenu(h.p, 5, 10, selection, kMenu, 2, 14), c.result);
+    EXPECT_EQ(tarvex::ShowMenu(h.p, kBox, selection, kMenu, 2, 14), c.result);
     EXPECT_EQ(selection, c.selection);
     EXPECT_TRUE(h.con.ScriptUsedUp());
   }
@@ -50,7 +51,7 @@ TEST(ShowMenu, TitleHotLettersAndTheReversedBar) {
   h.Start();
   int selection = 2;
   h.con.Keys("");
-  EXPECT_THROW(tarvex::ShowMenu(h.p, 5, 10, selection, kMenu, 2, 14), console::ScriptEnd);
+  EXPECT_THROW(tarvex::ShowMenu(h.p, kBox, selection, kMenu, 2, 14), console::ScriptEnd);
   EXPECT_EQ(h.Text(4, 10, 7), " Fruit ");  // width 7: no shift
   EXPECT_EQ(h.Text(5, 10, 8), " Apple  ");
   EXPECT_EQ(h.Attr(5, 10), 0x62);          // 2 on 14 (shown on 6)
@@ -70,7 +71,7 @@ TEST(ShowMenu, TitleCentringRoundsHalvesToEven) {
   h.Start();
   int selection = 0;
   h.con.Keys("");
-  EXPECT_THROW(tarvex::ShowMenu(h.p, 8, 15, selection, menu, 2, 14), console::ScriptEnd);
+  EXPECT_THROW(tarvex::ShowMenu(h.p, tarvex::Box{7, 9, 14, 30}, selection, menu, 2, 14), console::ScriptEnd);
   EXPECT_EQ(h.Text(7, 19, 7), " Fonts ");
 }
 
@@ -233,6 +234,15 @@ TEST(Quit, LineModeAsksWhetherToQuit) {
   EXPECT_EQ(no->Attr(12, 3), 0x1c);  // back in the main menu, on Quit
   auto other = At("Esc Q F1", "SMODE= 1\r\n");
   EXPECT_FALSE(other->session.quit);
+}
+
+// The menus that the end leaves are not closed over the farewell screen: nothing of the document comes back.
+TEST(Quit, TheFarewellScreenShowsNothingOfTheDocument) {
+  std::string keys;
+  for (int i = 0; i < 12; ++i) keys += "x Enter ";
+  auto end = At(keys + "Esc Q N");
+  EXPECT_TRUE(end->session.quit);
+  for (int row = 2; row <= 24; ++row) EXPECT_EQ(end->Row(row), std::string(80, ' ')) << "row " << row;
 }
 
 TEST(Quit, ScreenModeNEndsWithoutSavingYAsksForTheName) {
