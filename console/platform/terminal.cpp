@@ -292,7 +292,7 @@ struct TerminalConsole::Impl {
 
   // The marks of the screen are cleared once the renderer has taken it: the next frame compares only the rows
   // written after this one.
-  [[gnu::hot]] void Show(Screen& screen) {
+  void Show(Screen& screen) {
     if (tooSmall) {
       if (!noticeShown) ShowNotice();
       return;
@@ -360,7 +360,7 @@ struct TerminalConsole::Impl {
     throw InputClosed();
   }
 
-  [[gnu::hot]] Key ReadKey(Screen& screen) {
+  Key ReadKey(Screen& screen) {
     for (;;) {
       // Also when keys are waiting: typed before the signal, they are not to be acted on any more.
       if (g_endSignal != 0) throw Terminated(g_endSignal);
@@ -391,7 +391,7 @@ struct TerminalConsole::Impl {
   }
 
   // Feeds what one read of the terminal gives to the decoder.
-  [[gnu::hot]] void ReadBytes() {
+  void ReadBytes() {
     char buf[4096];
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n > 0) {
@@ -567,7 +567,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Environment& env) {
   return console;
 }
 
-[[gnu::hot]] Key TerminalConsole::ReadKey() { return impl_->ReadKey(screen()); }
+Key TerminalConsole::ReadKey() { return impl_->ReadKey(screen()); }
 
 std::string SmallTerminalNotice(int cols, int rows) {
   const std::string parts[] = {"Terminal too small:", std::to_string(cols) + " x " + std::to_string(rows) + ";",
