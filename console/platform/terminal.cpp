@@ -169,7 +169,7 @@ struct TerminalConsole::Impl {
 
   // The marks of the screen are cleared once the renderer has taken it: the next frame compares only the rows
   // written after this one.
-  [[gnu::hot]] void Show(Screen& screen) {
+  void Show(Screen& screen) {
     if (tooSmall) {
       if (!noticeShown) ShowNotice();
       return;
@@ -221,7 +221,7 @@ struct TerminalConsole::Impl {
     throw InputClosed();
   }
 
-  [[gnu::hot]] Key ReadKey(Screen& screen) {
+  Key ReadKey(Screen& screen) {
     for (;;) {
       // Also when keys are waiting: typed before the signal, they are not to be acted on any more.
       if (const int sig = EndSignal(); sig != 0) throw Terminated(sig);
@@ -252,7 +252,7 @@ struct TerminalConsole::Impl {
   }
 
   // Feeds what one read of the terminal gives to the decoder.
-  [[gnu::hot]] void ReadBytes() {
+  void ReadBytes() {
     char buf[4096];
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n > 0) {
@@ -374,7 +374,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(const Environment& env) {
   return console;
 }
 
-[[gnu::hot]] Key TerminalConsole::ReadKey() { return impl_->ReadKey(screen()); }
+Key TerminalConsole::ReadKey() { return impl_->ReadKey(screen()); }
 
 std::string SmallTerminalNotice(int cols, int rows) {
   const std::string parts[] = {"Terminal too small:", std::to_string(cols) + " x " + std::to_string(rows) + ";",

@@ -312,8 +312,7 @@ size_t DecodeUtf8(std::string_view buf, bool final, std::vector<Key>& out) {
 // The ESC delay when the front of the bytes is decoded: still running (more bytes may come), or passed.
 enum class Delay : uint8_t { Running, Passed };
 
-[[gnu::hot]] size_t DecodeFront(std::string_view buf, Delay delay, const DecoderOptions& options,
-                                std::vector<Key>& out) {
+size_t DecodeFront(std::string_view buf, Delay delay, const DecoderOptions& options, std::vector<Key>& out) {
   const bool final = delay == Delay::Passed;
   const uint8_t b = At(buf, 0);
   if (b == kEsc) return DecodeEscape(buf, final, options, out);
@@ -370,7 +369,7 @@ Key ApplyConsoleShiftState(Key key, int shiftState) {
 
 KeyDecoder::KeyDecoder(DecoderOptions options) : options_(options) {}
 
-[[gnu::hot]] void KeyDecoder::Feed(std::string_view bytes, int64_t nowMs, std::vector<Key>& out) {
+void KeyDecoder::Feed(std::string_view bytes, int64_t nowMs, std::vector<Key>& out) {
   if (bytes.empty()) return;
   const size_t oldSize = pending_.size();
   // With nothing half decoded, as for nearly every key, the bytes are decoded where they stand and only an
@@ -400,7 +399,7 @@ KeyDecoder::KeyDecoder(DecoderOptions options) : options_(options) {}
   lastByteAt_ = nowMs;
 }
 
-[[gnu::hot]] int64_t KeyDecoder::Deadline() const {
+int64_t KeyDecoder::Deadline() const {
   if (pending_.empty()) return -1;
   const int64_t delay = options_.escDelayMs > 0 ? options_.escDelayMs : 0;
   return std::min(lastByteAt_ + delay, pendingSince_ + std::max<int64_t>(delay, kMostPendingMs));

@@ -10,8 +10,6 @@
 
 namespace console {
 
-// [[gnu::hot]]: runs for every frame. The linker keeps such code together, so that a frame after a pause, when
-// the caches have gone cold, touches a few pages of code instead of dozens.
 namespace {
 
 constexpr int kCols = Screen::kCols;
@@ -32,13 +30,13 @@ int Digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
 // The length of CSI n F, the parameter left out when it is the default 1.
 int CsiLength(int n) { return n == 1 ? 3 : 3 + Digits(n); }
 
-[[gnu::hot]] void AppendNumber(std::string& out, int n) {
+void AppendNumber(std::string& out, int n) {
   if (n >= 100) out += static_cast<char>('0' + n / 100);
   if (n >= 10) out += static_cast<char>('0' + n / 10 % 10);
   out += static_cast<char>('0' + n % 10);
 }
 
-[[gnu::hot]] void AppendCsi(std::string& out, int n, char final) {
+void AppendCsi(std::string& out, int n, char final) {
   out += "\x1b[";
   if (n != 1) AppendNumber(out, n);
   out += final;
@@ -106,14 +104,14 @@ int RightwardCost(int from, int to) { return to > from ? CsiLength(to - from) : 
 
 }  // namespace
 
-[[gnu::hot]] void Renderer::SgrText::Add(int code) {
+void Renderer::SgrText::Add(int code) {
   if (size != 0) chars[size++] = ';';
   if (code >= 100) chars[size++] = static_cast<char>('0' + code / 100);
   if (code >= 10) chars[size++] = static_cast<char>('0' + code / 10 % 10);
   chars[size++] = static_cast<char>('0' + code % 10);
 }
 
-[[gnu::hot]] Renderer::SgrText Renderer::SgrParams(const Sgr& have, const Sgr& want) {
+Renderer::SgrText Renderer::SgrParams(const Sgr& have, const Sgr& want) {
   SgrText changes;
   if (have.bold && !want.bold) changes.Add(22);
   if (have.blink && !want.blink) changes.Add(25);
@@ -195,7 +193,7 @@ class Renderer::Painter {
   Term& t_;
 };
 
-[[gnu::hot]] void Renderer::Painter::SaveIfThere() {
+void Renderer::Painter::SaveIfThere() {
   Save& save = s_.save;
   if (!save.armed || save.done || t_.row != save.row || t_.col != save.col) return;
   out_ += "\x1b" "7";
@@ -203,14 +201,14 @@ class Renderer::Painter {
   save.term = t_;
 }
 
-[[gnu::hot]] void Renderer::Painter::AppendSgr(const Sgr& want) {
+void Renderer::Painter::AppendSgr(const Sgr& want) {
   const SgrText params = SgrParams(t_.sgr, want);
   out_ += "\x1b[";
   out_.append(params.chars.data(), params.size);
   out_ += 'm';
 }
 
-[[gnu::hot]] void Renderer::Painter::SetPen(uint8_t attr) {
+void Renderer::Painter::SetPen(uint8_t attr) {
   if (t_.penAttr == attr) return;
   const Sgr want = r_.SgrFor(attr);
   if (!(want == t_.sgr)) AppendSgr(want);
@@ -218,7 +216,7 @@ class Renderer::Painter {
   t_.penAttr = attr;
 }
 
-[[gnu::hot]] Renderer::Painter::Motion Renderer::Painter::BestMotion(int row, int col) const {
+Renderer::Painter::Motion Renderer::Painter::BestMotion(int row, int col) const {
   Motion best;
   if (t_.row == row && t_.col == col) return best;
   best.cup = true;
@@ -274,7 +272,7 @@ class Renderer::Painter {
   return best;
 }
 
-[[gnu::hot]] void Renderer::Painter::MoveTo(int row, int col) {
+void Renderer::Painter::MoveTo(int row, int col) {
   const Motion m = BestMotion(row, col);
   if (m.cost == 0) return;
   SaveIfThere();
@@ -331,7 +329,7 @@ class Renderer::Painter {
   t_.col = col;
 }
 
-[[gnu::hot]] void Renderer::Painter::Put(int row, int col, const Cell& cell) {
+void Renderer::Painter::Put(int row, int col, const Cell& cell) {
   SaveIfThere();
   SetPen(cell.attr);
   const Glyph& g = r_.glyphs_[cell.ch];
@@ -344,7 +342,7 @@ class Renderer::Painter {
 
 // Brings the cursor to (row, col), where the cells between the cursor and `col` already show `want`: by a
 // motion, or by writing those cells again when they are in the pen's colours and that is no longer.
-[[gnu::hot]] void Renderer::Painter::Reach(int row, int col, const Cell* want) {
+void Renderer::Painter::Reach(int row, int col, const Cell* want) {
   if (t_.row == row && t_.col == col) return;
   if (t_.row == row && t_.col != 0 && t_.col < col && col - t_.col <= 8) {
     int bytes = 0;
@@ -381,7 +379,7 @@ void Renderer::Painter::DefaultPen() {
   t_.penAttr = -1;
 }
 
-[[gnu::hot]] void Renderer::Painter::PaintCells(int row, const Cell* want, Cell* have, HaveCells haveCells) {
+void Renderer::Painter::PaintCells(int row, const Cell* want, Cell* have, HaveCells haveCells) {
   const bool known = haveCells == HaveCells::Known;
   auto differs = [&](int c) { return !known || !(want[c - 1] == have[c - 1]); };
   for (int col = known ? NextDifference(want, have, 1) : 1; col <= kCols;
@@ -424,7 +422,7 @@ void Renderer::Painter::DefaultPen() {
   }
 }
 
-[[gnu::hot]] void Renderer::Painter::ShiftCells(int row, int col, int by, const Cell* want, Cell* have) {
+void Renderer::Painter::ShiftCells(int row, int col, int by, const Cell* want, Cell* have) {
   const bool inPen = r_.linesInPen_;
   if (inPen) {
     ErasePen(want[col - 1].attr);
@@ -451,8 +449,7 @@ void Renderer::Painter::DefaultPen() {
   }
 }
 
-[[gnu::hot]] void Renderer::Painter::PaintRow(int row, const Cell* want, Cell* have, HaveCells haveCells,
-                                              const RowShift& shift) {
+void Renderer::Painter::PaintRow(int row, const Cell* want, Cell* have, HaveCells haveCells, const RowShift& shift) {
   if (haveCells == HaveCells::Unknown || shift.by == 0) {
     PaintCells(row, want, have, haveCells);
     return;
@@ -572,7 +569,7 @@ void Renderer::SetBlanking() {
   insertsChars_ = cols_ == kCols;
 }
 
-[[gnu::hot]] Renderer::Sgr Renderer::SgrFor(uint8_t attr) const {
+Renderer::Sgr Renderer::SgrFor(uint8_t attr) const {
   const int fg = attr & 15;
   Sgr s;
   if (options_.eightColours) {
@@ -604,7 +601,7 @@ int BlankRowEstimate(const Cell* want) {
 
 }  // namespace
 
-[[gnu::hot]] Renderer::RowShift Renderer::FindRowShift(const Cell* want, const Cell* have) {
+Renderer::RowShift Renderer::FindRowShift(const Cell* want, const Cell* have) {
   const int first = NextDifference(want, have, 1);
   if (first > kCols) return {};
   const int last = LastDifference(want, have);
@@ -646,11 +643,11 @@ int BlankRowEstimate(const Cell* want) {
   return best;
 }
 
-[[gnu::hot]] bool Renderer::ShownAs(const Screen& next, const RowHashes& nextHash, int r, int s) const {
+bool Renderer::ShownAs(const Screen& next, const RowHashes& nextHash, int r, int s) const {
   return known_[s - 1] && nextHash[r - 1] == shownHash_[s - 1] && SameCells(RowOf(next, r), shown_[s - 1].data());
 }
 
-[[gnu::hot]] bool Renderer::FindScroll(const Screen& next, const RowHashes& nextHash, const RowFlags& dirty, int rows,
+bool Renderer::FindScroll(const Screen& next, const RowHashes& nextHash, const RowFlags& dirty, int rows,
                           Scroll& found) const {
   // The shifts that bring some shown row to a changed row.
   int shifts[2 * kRows];
@@ -727,7 +724,7 @@ void Renderer::ApplyScroll(const Scroll& scroll, const Screen& next, PaintState&
   }
 }
 
-[[gnu::hot]] void Renderer::PaintRows(Order order, const Screen& next, const RowFlags& dirty, const RowShifts& shifts, int rows,
+void Renderer::PaintRows(Order order, const Screen& next, const RowFlags& dirty, const RowShifts& shifts, int rows,
                          PaintState& state, std::string& out) const {
   Painter p(*this, out, state);
   const bool cursorOn = CursorOn(next, rows);
@@ -765,12 +762,12 @@ void Renderer::ApplyScroll(const Scroll& scroll, const Screen& next, PaintState&
   if (cursorOn) p.MoveTo(next.cursorRow, next.cursorCol);
 }
 
-[[gnu::hot]] bool Renderer::CursorOn(const Screen& next, int rows) {
+bool Renderer::CursorOn(const Screen& next, int rows) {
   return next.cursorVisible && next.cursorRow >= 1 && next.cursorRow <= rows && next.cursorCol >= 1 &&
          next.cursorCol <= Screen::kCols;
 }
 
-[[gnu::hot]] const std::string& Renderer::Frame(const Screen& next) {
+const std::string& Renderer::Frame(const Screen& next) {
   std::string& out = out_;
   out.clear();
   const bool full = !valid_;
@@ -881,7 +878,7 @@ void Renderer::ApplyScroll(const Scroll& scroll, const Screen& next, PaintState&
   return out;
 }
 
-[[gnu::hot]] void Renderer::PlaceCursor(std::string& out, const Screen& next, bool cursorOn) {
+void Renderer::PlaceCursor(std::string& out, const Screen& next, bool cursorOn) {
   if (!valid_ || next.cursorShape != shape_) {
     const bool block = next.cursorShape == CursorShape::Block;
     if (options_.linuxConsole) {

@@ -24,7 +24,7 @@ bool RowOnScreen(int row) { return row >= 1 && row <= Screen::kRows; }
 
 }  // namespace
 
-[[gnu::hot]] void Screen::Write(int row, int col, std::string_view text, uint8_t attr) {
+void Screen::Write(int row, int col, std::string_view text, uint8_t attr) {
   if (!RowOnScreen(row)) return;
   const Span span = OnRow(col, static_cast<int64_t>(text.size()));
   Cell* cells = &cells_[static_cast<size_t>((row - 1) * kCols)];

@@ -10,7 +10,7 @@ namespace {
 int Length(std::string_view line) { return static_cast<int>(line.size()); }
 }  // namespace
 
-[[gnu::hot]] bool IsMarkerAt(std::string_view line, int pos) {
+bool IsMarkerAt(std::string_view line, int pos) {
   return pos >= 1 && pos <= Length(line) && line[pos - 1] == kEffectMarker;
 }
 
@@ -31,7 +31,7 @@ std::string VisibleText(std::string_view line) {
   return out;
 }
 
-[[gnu::hot]] int VisibleLength(std::string_view line) {
+int VisibleLength(std::string_view line) {
   int length = 0;
   bool inCode = false;  // a marker without a partner hides the rest of the line, as in VisibleText
   for (char ch : line) {
@@ -44,7 +44,7 @@ std::string VisibleText(std::string_view line) {
   return length;
 }
 
-[[gnu::hot]] void CopyVisibleColumns(std::string_view line, long first, std::span<char> out) {
+void CopyVisibleColumns(std::string_view line, long first, std::span<char> out) {
   const long end = first + static_cast<long>(out.size());  // one past the last column wanted
   long column = 1;                                          // the column of the run's first character
   size_t from = 0;

@@ -13,7 +13,7 @@ uint8_t ColourAttr(int foreground, int background) {
   return console::MakeAttr(fg & 15, bg, fg >= 16);
 }
 
-[[gnu::hot]] uint8_t PairAttr(const Settings& settings, Colours pair) {
+uint8_t PairAttr(const Settings& settings, Colours pair) {
   int slot = static_cast<int>(pair) * 2;
   return ColourAttr(settings.colourSlots[slot], settings.colourSlots[slot + 1]);
 }

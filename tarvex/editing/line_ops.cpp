@@ -13,7 +13,7 @@ namespace {
 constexpr int kQuestionRow = 2, kQuestionCol = 50, kQuestionWidth = 20;
 }  // namespace
 
-[[gnu::hot]] std::string& CurrentLine(Program& p) { return p.doc.lines[static_cast<size_t>(p.cursor.currentLine)]; }
+std::string& CurrentLine(Program& p) { return p.doc.lines[static_cast<size_t>(p.cursor.currentLine)]; }
 
 std::string MarginBlanks(const Program& p) { return std::string(static_cast<size_t>(p.settings.leftMargin - 1), ' '); }
 

@@ -61,7 +61,7 @@ bool LineFull(const Program& p, const std::string& line) {
 enum class Typed : uint8_t { Character, TabBlanks };
 // Puts `text` into the current line at the cursor; a tab's blanks are always inserted, a character is
 // inserted or overtypes (never over a code). Then the rest of typing: bells, the Line-mode print, wrap.
-[[gnu::hot]] void PutText(Program& p, std::string_view text, Typed typed) {
+void PutText(Program& p, std::string_view text, Typed typed) {
   Cursor& c = p.cursor;
   std::string& line = CurrentLine(p);
   if (LineMode(p) && LineFull(p, line)) {
@@ -159,7 +159,7 @@ constexpr Box kDeleteDocumentBox{8, 10, 37, 70};
 
 }  // namespace
 
-[[gnu::hot]] void TypeCharacter(Program& p, uint16_t code) {
+void TypeCharacter(Program& p, uint16_t code) {
   const char typed = static_cast<char>(code);
   PutText(p, std::string_view(&typed, 1), Typed::Character);
 }

@@ -75,7 +75,7 @@ constexpr std::array<ControlBinding, 6> kControlKeys = {{
 }};
 
 // The key's command alone.
-[[gnu::hot]] void RunCommand(Program& p, const KeyEvent& key) {
+void RunCommand(Program& p, const KeyEvent& key) {
   if (key.extended) {
     ExtendedKeyCommand(p, key.code);
   } else if (key.control) {
@@ -105,7 +105,7 @@ void ControlKeyCommand(Program& p, uint16_t code) {
   }
 }
 
-[[gnu::hot]] void DispatchKey(Program& p, const KeyEvent& key) {
+void DispatchKey(Program& p, const KeyEvent& key) {
   // Line mode has no undo: its printed lines cannot come back, and it records nothing (a command that leaves
   // it records what it changes after).
   if (p.modes.mode == kLineMode) {

@@ -98,10 +98,7 @@ void Startup(Program& p, std::string_view commandTail) {
 namespace {
 
 // The turn itself: no trap.
-// [[gnu::hot]] marks the code that runs for every key, here and in the floors below: the compiler puts it in a
-// section of its own and the linker keeps that together, so that a key typed after a pause, when the caches
-// have gone cold, touches a few pages of code instead of dozens.
-[[gnu::hot]] void Turn(Program& p) {
+void Turn(Program& p) {
   PrepareCursor(p);
   ShowStatus(p);
   auto& screen = p.con.screen();
@@ -113,7 +110,7 @@ namespace {
 }
 
 // The turn, with an index or length error inside it turned into failure 201 for the general trap.
-[[gnu::hot]] void TurnWithIndexErrorsTrapped(Program& p) {
+void TurnWithIndexErrorsTrapped(Program& p) {
   try {
     Turn(p);
   } catch (const std::logic_error& error) {
@@ -123,7 +120,7 @@ namespace {
 
 }  // namespace
 
-[[gnu::hot]] void MainLoopStep(Program& p, IndexErrors indexErrors) {
+void MainLoopStep(Program& p, IndexErrors indexErrors) {
   try {
     // With Fatal there must be no handler for std::logic_error on this path: catching it, even to throw it
     // again, would unwind the stack that shows where it came from.

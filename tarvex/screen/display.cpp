@@ -4,15 +4,15 @@
 
 namespace tarvex {
 
-[[gnu::hot]] void SetColours(Program& p, Colours pair) { p.pen.attr = PairAttr(p.settings, pair); }
+void SetColours(Program& p, Colours pair) { p.pen.attr = PairAttr(p.settings, pair); }
 
-[[gnu::hot]] void Write(Program& p, int row, int col, std::string_view text) {
+void Write(Program& p, int row, int col, std::string_view text) {
   p.con.screen().Write(row, col, text, p.pen.attr);
 }
 
-[[gnu::hot]] void HideCursor(Program& p) { p.con.screen().cursorVisible = false; }
+void HideCursor(Program& p) { p.con.screen().cursorVisible = false; }
 
-[[gnu::hot]] void ShowCursorAt(Program& p, int row, int col) {
+void ShowCursorAt(Program& p, int row, int col) {
   auto& s = p.con.screen();
   s.cursorRow = row;
   s.cursorCol = col;
@@ -22,7 +22,7 @@ namespace tarvex {
 void ClearScreen(Program& p) { p.con.screen().Clear(p.pen.attr); }
 
 // Written from the right into one string: the status shows two of these after every key.
-[[gnu::hot]] std::string RightAligned(int value, int width) {
+std::string RightAligned(int value, int width) {
   std::string field(static_cast<size_t>(std::max(width, 0)), ' ');
   long rest = value < 0 ? -static_cast<long>(value) : value;
   int at = width;

@@ -8,7 +8,7 @@ constexpr int kRefusalHz = 1000, kRefusalMs = 55;
 
 }  // namespace
 
-[[gnu::hot]] KeyEvent Classify(console::Key key, Letters letters) {
+KeyEvent Classify(console::Key key, Letters letters) {
   KeyEvent ev;
   ev.code = key.code;
   if (key.extended) {
@@ -23,7 +23,7 @@ constexpr int kRefusalHz = 1000, kRefusalMs = 55;
   return ev;
 }
 
-[[gnu::hot]] KeyEvent ReadKey(Program& p, Letters letters) {
+KeyEvent ReadKey(Program& p, Letters letters) {
   console::Key key = p.con.ReadKey();
   while (key == console::kUnplacedChar) {
     RefuseKey(p);

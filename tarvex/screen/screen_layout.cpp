@@ -62,7 +62,7 @@ void DrawScreen(Program& p) {
   Write(p, 24, 2, RulerView(p));
 }
 
-[[gnu::hot]] void ShowStatus(Program& p) {
+void ShowStatus(Program& p) {
   SetColours(p, Colours::MainMenu);
   HideCursor(p);
   Write(p, 1, 49, RightAligned(p.cursor.cursorCol, 4));
@@ -79,7 +79,7 @@ void DrawScreen(Program& p) {
   Write(p, 2, 2, name);
 }
 
-[[gnu::hot]] void RepaintRegion(Program& p, int top, int bottom, int left, int right) {
+void RepaintRegion(Program& p, int top, int bottom, int left, int right) {
   HideCursor(p);
   std::array<char, console::Screen::kCols> cells;
   const size_t width = std::min(static_cast<size_t>(std::max(right - left + 1, 0)), cells.size());
@@ -94,7 +94,7 @@ void DrawScreen(Program& p) {
   }
 }
 
-[[gnu::hot]] void RefreshLine(Program& p, Repaint repaint) {
+void RefreshLine(Program& p, Repaint repaint) {
   Cursor& c = p.cursor;
   bool full = repaint == Repaint::Window;
   while (true) {

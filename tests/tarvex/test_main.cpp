@@ -5,7 +5,6 @@
 // (--gtest_catch_exceptions=1 turns that back on): with no handler anywhere, the C++ runtime calls
 // std::terminate at the throw itself, before any unwinding, and the handler below prints the error and the
 // stack from the command that threw down to the test that ran it, then aborts, as a sanitizer error does.
-// This file's main is linked in place of gtest_main's: an object file's definition comes before the archive.
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <gtest/gtest.h>
