@@ -5,6 +5,9 @@ failures=0
 trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 tm() { tmux -L "$socket" "$@"; }
+# A session that lasts the whole script: killing the last session ends the server, and a session started
+# while that server is still going away fails ("server exited unexpectedly").
+tm -f /dev/null new-session -d -s keep -x 80 -y 25 "sleep 100000"
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pane() { tm capture-pane -p -t e2e "$@"; }
 row() { pane | sed -n "${1}p"; }

@@ -54,6 +54,14 @@ done
 # of the same that arrive together are one): the save finishes, none of the old content stays in the file,
 # and with nothing unsaved there is no recovery file.
 saving="$work/saving"
+# True when DIR holds a temporary file of a save of DOC.TXT.
+save_temporary() {
+  local f
+  for f in "$1"/.DOC.TXT.*; do
+    [ -e "$f" ] && [ "$f" != "$1/.DOC.TXT.tvlock" ] && [[ "$f" != "$1/.DOC.TXT.tvlock."* ]] && return 0
+  done
+  return 1
+}
 for kind in symlink hardlink rename; do
   for round in 1 2; do
     what="save ($kind), round $round"
@@ -75,9 +83,9 @@ for kind in symlink hardlink rename; do
     pid=$(program_pid)
     tm send-keys -t e2e Enter
     # Written in place, the file's first byte turns to X with the first piece written (the rest follows); a
-    # rename shows its temporary file first.
+    # rename shows its temporary file first (not the edit lock, .DOC.TXT.tvlock, there all along).
     first=""
-    while [ "$first" != X ] && ! compgen -G "$saving/.DOC.TXT.*" >/dev/null && kill -0 "$pid" 2>/dev/null; do
+    while [ "$first" != X ] && ! save_temporary "$saving" && kill -0 "$pid" 2>/dev/null; do
       IFS= read -r -n 1 first < "$saving/DOC.TXT"
     done
     kill -TERM "$pid"
