@@ -21,7 +21,6 @@ namespace {
 constexpr int kIndicatorRow = 2, kIndicatorCol = 15;
 constexpr std::string_view kBlockOn = "Block On";
 
-constexpr int kWindowWidth = 78;
 constexpr int kFirstScreenRow = 4;  // the top of the Screen-mode window; the repaint after the menu starts here
 // The whole text window of Screen mode, drawn again after the menu.
 constexpr Box kWindowArea{kFirstScreenRow, kLastWindowRow, 2, 79};

@@ -19,10 +19,6 @@ constexpr std::string_view kInsertWord = " Insert   ";
 constexpr std::string_view kOvertypeWord = " Overtype ";
 static_assert(kInsertWord.size() == kOvertypeWord.size());
 
-
-constexpr int kWindowWidth = 78;
-
-
 int FrameTopRow(const Program& p) { return p.modes.mode == kScreenMode ? 3 : 15; }
 
 }  // namespace

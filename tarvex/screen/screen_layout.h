@@ -8,7 +8,9 @@
 
 namespace tarvex {
 
+// The text window: its last row, and its width (columns 2 to 79, inside the frame).
 inline constexpr int kLastWindowRow = 22;
+inline constexpr int kWindowWidth = 78;
 
 // The frame, status line and ruler, without document text.
 void DrawScreen(Program& p);
