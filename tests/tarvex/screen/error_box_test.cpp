@@ -13,6 +13,7 @@
 #include "console/pure/headless.h"
 #include "tarvex/screen/error_box.h"
 #include "tarvex/screen/screen_layout.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tarvex/harness.h"
 
 namespace tarvex_test {
@@ -151,7 +152,9 @@ TEST(IndexErrors, DISABLED_RaisedInsideACommand) {
 // In the tests an index or length error is not trapped: it ends the run at the throw, and the stack printed
 // still holds the frames between the command and the test.
 TEST(IndexErrors, EndTheTestRunWithTheStackOfTheThrow) {
-  const std::string command = "/proc/" + std::to_string(getpid()) +
+  // The child aborts, so its own temporary directory stays: it makes it inside this test's.
+  const testing_support::TempDir scratch;
+  const std::string command = "TMPDIR='" + scratch.path() + "' /proc/" + std::to_string(getpid()) +
                               "/exe --gtest_also_run_disabled_tests"
                               " --gtest_filter=IndexErrors.DISABLED_RaisedInsideACommand 2>&1";
   FILE* child = popen(command.c_str(), "r");
