@@ -66,10 +66,14 @@ EntryResult EditField(Program& p, const FieldSpec& field, std::string text) {
   const auto [row, column, maxLength, foldLetters, digitsOnly] = field;
   EntryResult result;
   while (true) {
+    // A text passed in longer than the field (a long path) shows its end, where it is edited; the field never
+    // writes past its width.
+    const std::string_view shown =
+        std::string_view(text).substr(text.size() > static_cast<size_t>(maxLength) ? text.size() - maxLength : 0);
     HideCursor(p);
     Write(p, row, column, std::string(static_cast<size_t>(maxLength), ' '));
-    Write(p, row, column, text);
-    ShowCursorAt(p, row, column + static_cast<int>(text.size()));
+    Write(p, row, column, shown);
+    ShowCursorAt(p, row, column + static_cast<int>(shown.size()));
 
     KeyEvent key = ReadKey(p, foldLetters ? Letters::Upcase : Letters::AsTyped);
     if (key.control) {
@@ -79,7 +83,7 @@ EntryResult EditField(Program& p, const FieldSpec& field, std::string text) {
         break;
       }
       if (key.code == kBackspace && !text.empty()) {
-        Write(p, row, column, std::string(text.size(), ' '));
+        Write(p, row, column, std::string(shown.size(), ' '));
         text.pop_back();
       }
       continue;

@@ -179,6 +179,23 @@ TEST(TextEntryBox, SixtyFiveCharactersAtMost) {
   EXPECT_EQ(tarvex::TextEntryBox(h.p, EntryKind::SearchText, "").text, std::string(65, 'q'));
 }
 
+// A text passed in longer than the field (a long configuration path) shows its end inside the box, and is
+// returned whole.
+TEST(TextEntryBox, ALongerTextShowsItsEndInsideTheBox) {
+  Harness h;
+  h.Start();
+  const std::string path = "/home/someone/" + std::string(60, 'd') + "/VARN.CFG";
+  h.con.Keys("Bksp Enter");
+  const tarvex::EntryResult r = tarvex::TextEntryBox(h.p, EntryKind::ConfigFile, path);
+  EXPECT_EQ(r.text, path.substr(0, path.size() - 1));
+  h.con.Keys("Bksp");
+  EXPECT_THROW(tarvex::TextEntryBox(h.p, EntryKind::ConfigFile, path), console::ScriptEnd);
+  EXPECT_EQ(h.Text(18, 7, 65), path.substr(path.size() - 1 - 65, 65));
+  EXPECT_EQ(h.Text(18, 75, 1), "\xba");  // the frame stands
+  EXPECT_EQ(h.Text(18, 76, 4), "    ");
+  EXPECT_EQ(h.con.screen().cursorCol, 72);
+}
+
 TEST(ValueEntry, LayoutInsideTheCallersBoxAndThreeDigits) {
   Harness h;
   h.Start();
