@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "console/pure/utf8_text.h"
 #include "tarvex/core/glyphs.h"
 #include "tarvex/screen/display.h"
 #include "tarvex/screen/keyboard.h"
@@ -16,18 +17,19 @@ constexpr int kSeparatorRow = 15;
 struct EntryCaption {
   std::string_view caption;
   bool fold;
+  bool fileName;  // the text is a path: UTF-8 outside, edited as the CP437 characters the keyboard types
 };
 
 // Indexed by EntryKind - 1. Document names keep the case they are typed in: a new file is created with it, and
 // an existing one is found whatever its case.
 constexpr std::array<EntryCaption, 7> kEntryCaptions = {{
-    {" Load Text ", false},
-    {" Save Text ", false},
-    {" Print Macro ", true},
-    {" Search Text ", false},
-    {" Replace Text ", false},
-    {" Config File ", true},
-    {" ASCII Save ", false},
+    {" Load Text ", false, true},
+    {" Save Text ", false, true},
+    {" Print Macro ", true, false},
+    {" Search Text ", false, false},
+    {" Replace Text ", false, false},
+    {" Config File ", true, true},
+    {" ASCII Save ", false, true},
 }};
 
 // The entry box, its caption on the top border and its field on the row below.
@@ -98,12 +100,23 @@ EntryResult EditField(Program& p, const FieldSpec& field, std::string text) {
 
 EntryResult TextEntryBox(Program& p, EntryKind kind, std::string text) {
   const EntryCaption& entry = kEntryCaptions[static_cast<size_t>(kind) - 1];
-  return InBox(p, kEntryBox, Colours::Dialog, [&] {
+  // A file name is edited as the characters it shows (é, not its two bytes) and given back in UTF-8, the
+  // names of Linux. A name that is not UTF-8, or has a character that no CP437 byte stands for, is edited as
+  // its bytes.
+  std::string characters;
+  const bool asCharacters = entry.fileName && console::ReadUtf8(text, &characters).Placed();
+  EntryResult result = InBox(p, kEntryBox, Colours::Dialog, [&] {
     Write(p, kEntryBox.top, kCaptionColumn, entry.caption);
     FieldSpec field = kEntryField;
     field.foldLetters = entry.fold;
-    return EditField(p, field, std::move(text));
+    return EditField(p, field, asCharacters ? std::move(characters) : std::move(text));
   });
+  if (asCharacters) {
+    std::string utf8;
+    console::AppendCp437AsUtf8(utf8, result.text);
+    result.text = std::move(utf8);
+  }
+  return result;
 }
 
 namespace {

@@ -182,6 +182,41 @@ TEST(Utf8Typing, ACharacterTheCodePageLacksBeeps) {
   }
 }
 
+// File names are UTF-8 on disk: a name typed with é in a name box makes the file "café.txt", and a UTF-8 name
+// shows its characters in the box, one place each. A name that is not UTF-8 is kept as its bytes.
+TEST(Utf8Names, NameBoxesTypeAndShowTheCharactersOfUtf8Names) {
+  Harness h("SMODE= 3\r\n");
+  h.Start();
+  h.con.Typed("caf\xC3\xA9");
+  h.Run("");
+  h.con.Keys("Esc O F S");
+  h.con.Typed(h.dir.File("caf\xC3\xA9.txt"));
+  h.Run("Enter");
+  EXPECT_EQ(h.dir.Read("caf\xC3\xA9.txt"), "caf\x82\r\n");  // a new document is DOS text
+  // The name comes back in the box; five Backspaces take ".txt" and the é.
+  h.con.Keys("Esc O F S Bksp Bksp Bksp Bksp Bksp");
+  h.con.Text("e.txt");
+  h.Run("Enter");
+  EXPECT_EQ(h.dir.Read("cafe.txt"), "caf\x82\r\n");
+
+  Harness shown("SMODE= 3\r\n");
+  shown.dir.Write("\xC3\xB1o.txt", "x\n");
+  shown.Start("Space", shown.dir.File("\xC3\xB1o.txt"));
+  shown.con.Keys("Esc O F S");
+  shown.Run("");
+  const std::string dir = shown.dir.path() + "/";
+  EXPECT_EQ(shown.Text(18, 7, static_cast<int>(dir.size()) + 7), dir + "\xA4o.txt ");
+
+  Harness bytes("SMODE= 3\r\n");
+  bytes.dir.Write("caf\x82.txt", "old\r\n");
+  bytes.Start("Space", bytes.dir.File("caf\x82.txt"));
+  bytes.Run("End");
+  bytes.con.Text("!");
+  bytes.con.Keys("Esc O F S Enter");
+  bytes.Run("");
+  EXPECT_EQ(bytes.dir.Read("caf\x82.txt"), "old!\r\n");
+}
+
 // A UTF-8 file with a character that has no byte is not loaded: the message names the first one; the document,
 // its own file and its lock stay; the file is not saved over without the question.
 TEST_F(Utf8Documents, AFileWithACharacterTheCodePageLacksIsNotLoaded) {
