@@ -5,9 +5,8 @@ The jobs: bench/rivals/pages.ps (text from 6 to 72 pt, line art, a halftoned gre
 pages) printed by Ghostscript's dot-matrix devices and by CUPS' rastertoepson filter with the 9-pin and 24-pin
 models of CUPS' sample driver: 14 printer set-ups, 28 jobs. Each converter reads each job; the script records
 wall time and peak memory (/usr/bin/time), output size and pages, and where the converter gave a PDF the
-placement: each page drawn by Ghostscript at --dpi and compared block by block with Ghostscript's own raster
-of the page, moved as the device moves it (the ink test of tests/preview). A converter is only run: no code of
-it is here. Each rival is named by how it is started:
+placement: each page drawn by Ghostscript and compared dot for dot with the raster the driver printed (the dot
+IoU: dots inked in both over dots inked in either). A converter is only run: no code of it is here. Each rival is named by how it is started:
 
   --escapy 'CMD'        a command that runs escapy, e.g. 'env PYTHONPATH=SRC python3 -m escapy'
   --printertopdf DIR    a built PrinterToPDF checkout (DIR/printerToPDF and DIR/font2/)
@@ -35,9 +34,8 @@ except ImportError:
 HERE = Path(__file__).resolve().parent
 FILTER = "/usr/lib/cups/filter/rastertoepson"
 SAMPLE_DRIVER = "/usr/share/cups/drv/sample.drv"
-BLOCK = 4  # pixels: ink is compared block by block, as in tests/preview/ink_blocks.h
 LINE = 8  # inches: the widest line of these printers (80 columns at 10 cpi), from the head's column 0
-FINE = 720  # dpi: a whole number of pixels for every dot width and pin pitch of these printers
+FINE = 720  # dpi, about: how finely a page is drawn for the comparison
 
 # Ghostscript devices: (device, tarvex-preview printer, pins for the rivals, the device's resolution, left and
 # top margin in points where the device puts its column 0 and first line).
@@ -125,33 +123,22 @@ def read_pbm(path):
     return np.unpackbits(bits, axis=1)[:, :width].astype(bool)
 
 
-def coarse(fine, dpi):
-    """A raster at FINE dpi as one at `dpi`: a pixel is inked where half of it is."""
-    factor = FINE // dpi
-    h, w = fine.shape[0] // factor, fine.shape[1] // factor
-    cover = fine[: h * factor, : w * factor].reshape(h, factor, w, factor).sum(axis=(1, 3))
-    return cover * 2 >= factor * factor
-
-
-def blocks(ink):
-    h, w = ink.shape[0] // BLOCK, ink.shape[1] // BLOCK
-    counts = ink[: h * BLOCK, : w * BLOCK].reshape(h, BLOCK, w, BLOCK).sum(axis=(1, 3))
-    return counts * 4 >= BLOCK * BLOCK
-
-
 def iou(a, b):
     """Inked in both over inked in either."""
-    h, w = min(a.shape[0], b.shape[0]), min(a.shape[1], b.shape[1])
-    a, b = a[:h, :w], b[:h, :w]
     either = np.logical_or(a, b).sum()
     return float(np.logical_and(a, b).sum() / either) if either else 0.0
 
 
+def scale(res):
+    """Pixels of the fine drawing a dot takes across and down: a whole number at every density."""
+    return (FINE // res[0], max(1, round(FINE / res[1])))
+
+
 def dot_iou(raster, res, fine):
-    """The raster's dots against the ink of a page drawn at FINE dpi, looked at where each dot is: its
-    centre, or anywhere up to one dot from it (a printer strikes a dot centred on its pin's position, where a
-    raster's pixel starts there). The best over those offsets."""
-    fy, fx = FINE // res[1], FINE // res[0]
+    """The raster's dots against the ink of a page drawn at scale(res) pixels a dot, looked at where each dot
+    is: its centre, or anywhere up to one dot from it (a printer strikes a dot centred on its pin's position,
+    where a raster's pixel starts there). The best over those offsets."""
+    fx, fy = scale(res)
     h, w = raster.shape
     padded = np.zeros((h * fy + 3 * fy, w * fx + 3 * fx), dtype=bool)  # a dot of room on every side
     ch, cw = min(fine.shape[0], h * fy + fy), min(fine.shape[1], w * fx + fx)
@@ -164,15 +151,14 @@ def dot_iou(raster, res, fine):
     return best
 
 
-def placement(pdfs, refs, res, work, dpi):
-    """(dot IoU, block agreement) of the worst page, or None where the PDF could not be drawn.
+def placement(pdfs, refs, res, work):
+    """The dot IoU of the worst page, or None where the PDF could not be drawn.
 
-    Each PDF page is drawn at FINE dpi, where every dot of every density falls on whole pixels. The dot IoU
-    compares the driver's raster dot for dot; the block agreement is the tests' (tests/preview/ink_blocks.h):
-    the page at `dpi`, a pixel inked where half of it is, compared block by block with the raster drawn there.
-    Only what the printer can print is compared, LINE inches from its column 0: the drivers send rasters as
-    wide as the paper, and the printer drops what is past its line. Blank pages are left out (a form feed at the top of a form feeds one), and only as many pages are drawn
-    as could hold the job's."""
+    Each PDF page is drawn with a whole number of pixels a dot and compared with the driver's raster dot for
+    dot. Only what the printer can print is compared, LINE inches from its column 0: the drivers send rasters
+    as wide as the paper, and the printer drops what is past its line. Blank pages are left out (a form feed
+    at the top of a form feeds one), and only as many pages are drawn as could hold the job's."""
+    fx, fy = scale(res)
     most = 2 * len(refs) + 1
     drawn = []
     for i, pdf in enumerate(pdfs):
@@ -180,8 +166,8 @@ def placement(pdfs, refs, res, work, dpi):
             break
         out = work / f"render-{i}-%d.pbm"
         try:
-            run(GS[:5] + ["-sDEVICE=pbmraw", f"-r{FINE}", "-dFirstPage=1", f"-dLastPage={most - len(drawn)}",
-                          f"-sOutputFile={out}", str(pdf)], timeout=600)
+            run(GS[:5] + ["-sDEVICE=pbmraw", f"-r{res[0] * fx}x{res[1] * fy}", "-dFirstPage=1",
+                          f"-dLastPage={most - len(drawn)}", f"-sOutputFile={out}", str(pdf)], timeout=600)
         except (subprocess.CalledProcessError, subprocess.TimeoutExpired):
             return None
         n = 1
@@ -191,15 +177,11 @@ def placement(pdfs, refs, res, work, dpi):
             if page.any():
                 drawn.append(page)
             n += 1
-    dots, agreement = [], []
+    dots = []
     for k, raster in enumerate(refs):
-        raster = raster[:, : LINE * res[0]]
-        fine = drawn[k] if k < len(drawn) else np.zeros((raster.shape[0] * FINE // res[1] + 1,
-                                                          raster.shape[1] * FINE // res[0] + 1), dtype=bool)
-        dots.append(dot_iou(raster, res, fine))
-        expected = np.repeat(np.repeat(raster, FINE // res[1], axis=0), FINE // res[0], axis=1)
-        agreement.append(iou(blocks(coarse(expected, dpi)), blocks(coarse(fine, dpi))))
-    return (min(dots), min(agreement))
+        fine = drawn[k] if k < len(drawn) else np.zeros((1, 1), dtype=bool)
+        dots.append(dot_iou(raster[:, : LINE * res[0]], res, fine))
+    return min(dots)
 
 
 def timed(cmd, out_dir, timeout, **kw):
@@ -299,7 +281,6 @@ def main():
     ap.add_argument("--escparser", help="a built ESCParser binary")
     ap.add_argument("--work", default="build/rivals", help="where jobs and outputs go (build/rivals)")
     ap.add_argument("--only", help="a regular expression: the jobs whose names match")
-    ap.add_argument("--dpi", type=int, default=120, help="resolution of the placement comparison (120)")
     ap.add_argument("--png-dpi", type=int, default=360, help="tarvex-preview's PNG resolution (360); 0: none")
     ap.add_argument("--timeout", type=int, default=900, help="seconds a converter may take for a job (900)")
     args = ap.parse_args()
@@ -334,10 +315,10 @@ def main():
             s, kib, status, pdfs, outs = conv.convert(job, out_dir, args.timeout)
             size = sum(p.stat().st_size for p in outs)
             pages = (sum(pdf_pages(p) for p in pdfs) if pdfs else len(outs))
-            place = placement(pdfs, refs, res, out_dir, args.dpi) if pdfs and status != "timeout" else None
+            place = placement(pdfs, refs, res, out_dir) if pdfs and status != "timeout" else None
             r = dict(job=job["name"], bytes=job["prn"].stat().st_size, converter=conv.name, seconds=s, kib=kib,
                      status=status, size=size, pages=pages,
-                     dots=place[0] if place else None, blocks=place[1] if place else None)
+                     dots=place)
             results.append(r)
             print(json.dumps(r), file=sys.stderr, flush=True)
     (work / "results.json").write_text(json.dumps(results, indent=1))
@@ -361,7 +342,7 @@ def print_table(results, names):
             if r["status"] == "timeout":
                 row.append("timed out")
                 continue
-            place = "-" if r["dots"] is None else f"{r['dots']:.3f} ({r['blocks']:.3f})"
+            place = "-" if r["dots"] is None else f"{r['dots']:.3f}"
             fail = "" if r["status"] == 0 else f" exit {r['status']}"
             row.append(f"{r['seconds']:.2f} / {r['kib'] / 1024:.0f} / {kb(r['size'])} / {r['pages']} / {place}{fail}")
         print("| " + " | ".join(row) + " |")
