@@ -100,10 +100,11 @@ def make_jobs(work):
 
 def reference(work, job):
     """The rasters the driver printed: Ghostscript's at the job's resolution, moved as the device moves them."""
-    key = f"{job['pages']}p-{job['res']}-{job['left']}-{job['top']}"
+    key = f"{job['pages']}p-{job['res']}-{job['left']}-{job['top']}-first"
     out = work / "ref" / f"{key}-%d.pbm"
     if not Path(str(out).replace("%d", "1")).exists():
-        move = f"<< /BeginPage {{ pop {-job['left']} {job['top']} translate }} >> setpagedevice"
+        # Ghostscript's devices keep their margins on the first page only: later pages start at the corner.
+        move = f"<< /BeginPage {{ 0 eq {{ {-job['left']} {job['top']} translate }} if }} >> setpagedevice"
         run(GS + ["-sDEVICE=pbmraw", f"-r{job['res']}", f"-sOutputFile={out}", "-c", move, "-c",
                   f"/pages {job['pages']} def", "-f", str(HERE / "pages.ps")])
     return [read_pbm(Path(str(out).replace("%d", str(i + 1)))) for i in range(job["pages"])]
