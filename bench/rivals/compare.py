@@ -24,6 +24,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import time
 from pathlib import Path
 
 try:
@@ -186,16 +187,19 @@ def placement(pdfs, refs, res, work):
 
 
 def timed(cmd, out_dir, timeout, **kw):
-    """(seconds, peak KiB, exit status) of cmd under GNU time; None seconds on a time-out."""
+    """(seconds, peak KiB, exit status) of cmd under GNU time; None seconds on a time-out. The wall time is
+    taken here to the millisecond (GNU time gives hundredths, too coarse for the smallest jobs)."""
     stamp = out_dir / "time.txt"
     full = ["/usr/bin/time", "-f", "%e %M", "-o", str(stamp)] + cmd
+    start = time.monotonic()
     try:
         status = subprocess.run(full, stdout=kw.pop("stdout", subprocess.DEVNULL), stderr=subprocess.DEVNULL,
                                 timeout=timeout, **kw).returncode
     except subprocess.TimeoutExpired:
         return (None, None, "timeout")
-    seconds, kib = stamp.read_text().split()[-2:]
-    return (float(seconds), int(kib), status)
+    seconds = time.monotonic() - start
+    kib = stamp.read_text().split()[-1]
+    return (seconds, int(kib), status)
 
 
 class Converter:
@@ -324,6 +328,7 @@ def main():
             print(json.dumps(r), file=sys.stderr, flush=True)
     (work / "results.json").write_text(json.dumps(results, indent=1))
     print_table(results, [c.name for c in converters])
+    print_ratios(results, [c.name for c in converters])
 
 
 def print_table(results, names):
@@ -345,7 +350,25 @@ def print_table(results, names):
                 continue
             place = "-" if r["dots"] is None else f"{r['dots']:.3f}"
             fail = "" if r["status"] == 0 else f" exit {r['status']}"
-            row.append(f"{r['seconds']:.2f} / {r['kib'] / 1024:.0f} / {kb(r['size'])} / {r['pages']} / {place}{fail}")
+            row.append(f"{r['seconds']:.3f} / {r['kib'] / 1024:.1f} / {kb(r['size'])} / {r['pages']} / {place}{fail}")
+        print("| " + " | ".join(row) + " |")
+
+
+def print_ratios(results, names):
+    """Each rival's time, memory and output size over tarvex-preview's PDF, job by job: above 1, we are ahead."""
+    by = {(r["job"], r["converter"]): r for r in results}
+    jobs = list(dict.fromkeys(r["job"] for r in results))
+    ours, rivals = names[0], [n for n in names if not n.startswith("tarvex-preview")]
+    print("\n| job | " + " | ".join(f"{n}: time / memory / size" for n in rivals) + " |")
+    print("|" + "---|" * (len(rivals) + 1))
+    for j in jobs:
+        o, row = by[(j, ours)], [j]
+        for n in rivals:
+            r = by.get((j, n))
+            if not r or r["status"] == "timeout" or not r["size"]:
+                row.append("no output" if r else "")
+                continue
+            row.append(f"{r['seconds'] / o['seconds']:.0f} / {r['kib'] / o['kib']:.1f} / {r['size'] / o['size']:.1f}")
         print("| " + " | ".join(row) + " |")
 
 
