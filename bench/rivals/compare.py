@@ -24,6 +24,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import threading
 import time
 from pathlib import Path
 
@@ -192,12 +193,16 @@ def timed(cmd, out_dir, timeout, **kw):
     stamp = out_dir / "time.txt"
     full = ["/usr/bin/time", "-f", "%e %M", "-o", str(stamp)] + cmd
     start = time.monotonic()
-    try:
-        status = subprocess.run(full, stdout=kw.pop("stdout", subprocess.DEVNULL), stderr=subprocess.DEVNULL,
-                                timeout=timeout, **kw).returncode
-    except subprocess.TimeoutExpired:
-        return (None, None, "timeout")
+    proc = subprocess.Popen(full, stdout=kw.pop("stdout", subprocess.DEVNULL), stderr=subprocess.DEVNULL, **kw)
+    # A blocking wait, woken by the end of the process: a wait with a time-out polls, in steps of up to 50 ms.
+    alarm = threading.Timer(timeout, proc.kill)
+    alarm.start()
+    status = proc.wait()
     seconds = time.monotonic() - start
+    expired = not alarm.is_alive()
+    alarm.cancel()
+    if expired:
+        return (None, None, "timeout")
     kib = stamp.read_text().split()[-1]
     return (seconds, int(kib), status)
 
