@@ -68,7 +68,7 @@ preview: build
 	$(BUILD)/tarvex-preview --printer epson9 -o $(BUILD)/preview.pdf $(BUILD)/LPT1.PRN
 
 # tarvex-preview against other ESC/P converters on the streams real drivers send (bench/rivals/compare.py):
-# make rivals [ESCAPY='cmd'] [PRINTERTOPDF=dir] [ESCPARSER=bin]; the table goes to $(BUILD)/rivals/table.md.
+# make rivals [ESCAPY=dir-or-'cmd'] [PRINTERTOPDF=dir] [ESCPARSER=bin]; the table goes to $(BUILD)/rivals/table.md.
 # Each rival is left out when not given; none of them is part of the build.
 RIVAL_PACKAGES := ghostscript cups cups-ppdc poppler-utils time python3 python3-numpy
 rivals: build

@@ -6,9 +6,11 @@ pages) printed by Ghostscript's dot-matrix devices and by CUPS' rastertoepson fi
 models of CUPS' sample driver: 14 printer set-ups, 28 jobs. Each converter reads each job; the script records
 wall time and peak memory (/usr/bin/time), output size and pages, and where the converter gave a PDF the
 placement: each page drawn by Ghostscript and compared dot for dot with the raster the driver printed (the dot
-IoU: dots inked in both over dots inked in either). A converter is only run: no code of it is here. Each rival is named by how it is started:
+IoU: dots inked in both over dots inked in either). tarvex-preview's PNG pages are timed too (--png-dpi). A
+converter is only run: no code of it is here. Each rival is named by how it is started:
 
-  --escapy 'CMD'        a command that runs escapy, e.g. 'env PYTHONPATH=SRC python3 -m escapy'
+  --escapy SRC|'CMD'    an escapy checkout (its Python packages installed or on PYTHONPATH), or a command
+                        that runs it, e.g. 'env PYTHONPATH=SRC:LIBS python3 -m escapy'
   --printertopdf DIR    a built PrinterToPDF checkout (DIR/printerToPDF and DIR/font2/)
   --escparser BIN       a built ESCParser binary
 
@@ -69,7 +71,7 @@ def run(cmd, **kw):
 
 
 def make_jobs(work):
-    """The streams and the reference rasters: WORK/jobs/NAME.prn and WORK/ref/NAME-%d.pbm."""
+    """The jobs, each a stream WORK/jobs/NAME.prn (made once) and what it was made from."""
     jobs_dir, ref_dir = work / "jobs", work / "ref"
     jobs_dir.mkdir(parents=True, exist_ok=True)
     ref_dir.mkdir(parents=True, exist_ok=True)
@@ -232,8 +234,13 @@ class TarvexPreview(Converter):
 
 class Escapy(Converter):
     def __init__(self, command):
+        """A source checkout (run as python3 -m escapy with it on PYTHONPATH), or a command that runs it."""
         super().__init__("escapy")
-        self.command = shlex.split(command)
+        if Path(command).is_dir():
+            path = os.pathsep.join(p for p in (str(Path(command).resolve()), os.environ.get("PYTHONPATH")) if p)
+            self.command = ["env", f"PYTHONPATH={path}", sys.executable, "-m", "escapy"]
+        else:
+            self.command = shlex.split(command)
 
     def convert(self, job, out_dir, timeout):
         # Letter-sized continuous paper with no unprintable border, as the devices print it.
@@ -286,7 +293,7 @@ def pdf_pages(pdf):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--tarvex-preview", required=True, help="the tarvex-preview binary")
-    ap.add_argument("--escapy", help="a command that runs escapy")
+    ap.add_argument("--escapy", help="an escapy checkout, or a command that runs escapy")
     ap.add_argument("--printertopdf", help="a built PrinterToPDF checkout")
     ap.add_argument("--escparser", help="a built ESCParser binary")
     ap.add_argument("--work", default="build/rivals", help="where jobs and outputs go (build/rivals)")
