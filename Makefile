@@ -7,7 +7,7 @@ PACKAGES   := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev tmux lib
 EXAMPLE    := $(CURDIR)/examples/epson9/
 EXAMPLE3   := $(CURDIR)/examples/v3/
 
-.PHONY: run run3 test deps build build-asan preview build-fuzz soak fuzz install uninstall deb
+.PHONY: run run3 test deps build build-asan preview rivals build-fuzz soak fuzz install uninstall deb
 
 # Installs the Debian packages that are missing (as root), or says how to.
 deps:
@@ -66,6 +66,17 @@ run: deps
 # What `make run` printed, as an Epson 9-pin printer would print it: build/LPT1.PRN to build/preview.pdf.
 preview: build
 	$(BUILD)/tarvex-preview --printer epson9 -o $(BUILD)/preview.pdf $(BUILD)/LPT1.PRN
+
+# tarvex-preview against other ESC/P converters on the streams real drivers send (bench/rivals/compare.py):
+# make rivals [ESCAPY=dir-or-'cmd'] [PRINTERTOPDF=dir] [ESCPARSER=bin]; the table goes to $(BUILD)/rivals/table.md.
+# Each rival is left out when not given; none of them is part of the build.
+RIVAL_PACKAGES := ghostscript cups cups-ppdc poppler-utils time python3 python3-numpy
+rivals: build
+	@missing=""; for p in $(RIVAL_PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; done; \
+	  if [ -n "$$missing" ]; then echo "rivals: install these Debian packages first:$$missing"; exit 1; fi
+	mkdir -p $(BUILD)/rivals && /usr/bin/python3 bench/rivals/compare.py --tarvex-preview $(BUILD)/tarvex-preview --work $(BUILD)/rivals \
+	  $(if $(ESCAPY),--escapy '$(ESCAPY)') $(if $(PRINTERTOPDF),--printertopdf '$(PRINTERTOPDF)') \
+	  $(if $(ESCPARSER),--escparser '$(ESCPARSER)') | tee $(BUILD)/rivals/table.md
 
 # The version 3 front end; ARGS=... passes its command line (/C=name, file names).
 run3: deps

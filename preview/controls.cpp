@@ -32,7 +32,7 @@ void Vt(Machine& m) {
 }
 
 void Ff(Machine& m) {
-  m.Say("form feed: page ", static_cast<int>(m.model.pages.size()), " ends");
+  m.Say("form feed: page ", static_cast<long>(m.PageNumber()), " ends");
   FormFeed(m);
 }
 

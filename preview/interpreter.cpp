@@ -79,7 +79,7 @@ size_t TextRun(Machine& m, size_t at, bool last) {
     PrintByte(m, static_cast<uint8_t>(m.in[at]));
     if (!placed && (m.CurrentPage().glyphs.size() > glyphs || at == start)) {
       placed = m.CurrentPage().glyphs.size() > glyphs;
-      entry.page = static_cast<int>(m.model.pages.size());
+      entry.page = static_cast<int>(m.PageNumber());
       entry.x = placed ? m.CurrentPage().glyphs.back().x : x;
       entry.y = placed ? m.CurrentPage().glyphs.back().y : y;
     }

@@ -90,6 +90,8 @@ struct Machine {
     return room;
   }
   size_t PagesKept() const { return model.pagesTaken + model.pages.size(); }
+  // The page the print position is on, from 1: pages already taken and pages past the most kept count.
+  size_t PageNumber() const { return PagesKept() + model.pagesNotKept; }
   bool Explaining() const { return listing != nullptr; }
   void Warn(std::string text) {
     ++model.warningCount;

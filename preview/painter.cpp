@@ -48,7 +48,12 @@ RunKey KeyOf(const Glyph& g) { return {g.y, g.attrs, (g.attrs & attr::kProportio
 
 }  // namespace
 
-Painter::Painter() {
+Painter::Painter() = default;
+
+// The fonts are looked up at the first character drawn: a page of bit images alone (what drivers send) never
+// starts fontconfig, which costs more time and memory than drawing the page.
+void Painter::LoadFonts() {
+  if (options_) return;
   options_ = cairo_font_options_create();
   cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
@@ -66,6 +71,7 @@ Painter::Painter() {
 }
 
 Painter::~Painter() {
+  if (!options_) return;
   for (Face& f : faces_) {
     cairo_scaled_font_destroy(f.measure);
     cairo_font_face_destroy(f.face);
@@ -105,6 +111,7 @@ double Painter::Advance(Face& face, unsigned long glyph) {
 // Bold and double strike add impressions of the same glyphs mapped to no text, so that a PDF's text holds
 // each character once (drawing them as outlines instead makes PDFs ten times larger and slower).
 void Painter::PaintRun(cairo_t* cr, const Glyph* run, size_t count) {
+  LoadFonts();
   const Glyph& first = run[0];
   uint16_t a = first.attrs;
   bool proportional = a & attr::kProportional;

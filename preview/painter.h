@@ -32,6 +32,7 @@ class Painter {
   };
   enum FaceIndex { kMono, kMonoOblique, kSans, kSansOblique, kFaceCount };
 
+  void LoadFonts();
   unsigned long GlyphIndex(Face& face, char32_t ch);
   double Advance(Face& face, unsigned long glyph);
   void PaintRun(cairo_t* cr, const Glyph* glyphs, size_t count);
@@ -39,7 +40,7 @@ class Painter {
   void PaintImages(cairo_t* cr, const Page& page, Surface surface);
   void MaskImage(cairo_t* cr, const BitImage& image, Surface surface);
 
-  cairo_font_options_t* options_ = nullptr;
+  cairo_font_options_t* options_ = nullptr;  // null until the fonts are loaded
   Face faces_[kFaceCount];
   double monoAdvance_ = 0.6;  // of the monospace font, in em
   // Reused between runs.

@@ -28,10 +28,16 @@ std::string RenderPng(const Page& page, int32_t paperWidth, int dpi) {
   if (static_cast<int64_t>(width) * height > kMostPixels)
     throw RenderError("PNG: a page of " + std::to_string(width) + " x " + std::to_string(height) +
                       " pixels is too large; choose a lower --dpi");
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  // The page is drawn as the paper's brightness in an 8-bit alpha surface, which cairo writes as an 8-bit
+  // grey PNG: a third of the bytes of RGB to hold, filter and compress (the PNG encoder is most of the
+  // time a page takes). White paper is full alpha, and the ink, black, takes away what it covers: drawing
+  // black over white and taking alpha away give the same values, overlaps and partly covered pixels too.
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
   cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
   cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
   double scale = static_cast<double>(dpi) / kInch;
   cairo_scale(cr, scale, scale);
   try {

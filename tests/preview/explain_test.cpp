@@ -44,11 +44,12 @@ TEST(Explain, ListsEveryCommandTextAndWarningInStreamOrder) {
             "43 bytes, 1 page, 2 warnings\n");
 }
 
-// The stream read in pieces, cut anywhere (inside a command, its data or a run of text), lists and prints
-// as the whole does.
+// The stream read in pieces, cut anywhere (inside a command, its data or a run of text), and its finished
+// pages taken as they come (as tarvex-preview draws them), lists and prints as the whole does: page numbers
+// included.
 TEST(Explain, AStreamInPiecesListsAsTheWhole) {
   const std::string stream = E("@") + "Dear " + E("E") + "bold" + E("F") + "\r\n" + E("*", {39, 2, 0, 1, 2, 3, 4, 5, 6}) +
-                             B({28, '3', 30}) + E("~") + "\x01x\f" + E("D", {5, 9, 0}) + "\tend" + E("3");
+                             B({28, '3', 30}) + E("~") + "\x01x\f" + E("D", {5, 9, 0}) + "\tend\f" + "last" + E("3");
   const std::string whole = Explain(kE24, stream);
   auto pieces = [&](const std::vector<size_t>& cuts) {
     preview::Listing listing;
@@ -56,6 +57,7 @@ TEST(Explain, AStreamInPiecesListsAsTheWhole) {
     size_t from = 0;
     for (size_t cut : cuts) {
       interpreter.Feed(std::string_view(stream).substr(from, cut - from));
+      interpreter.TakeFinishedPages();
       from = cut;
     }
     interpreter.Feed(std::string_view(stream).substr(from));

@@ -230,6 +230,10 @@ TEST(Interpreter, PagesEndAtTheirLength) {
       {"ESC N 0 ends a skip", kE24, E("N", {6}) + E("N", {0}) + Times(60, "\n") + "B", {1, 0, 60 * kLine, k10, 0}},
       {"ESC N as long as the page warns", kE9, E("C", {6}) + E("N", {6}) + "B", {1, 0, 0, k10, 0}, 1},
       {"FF after FF leaves a blank page", kE9, "A\f\fB", {3, 0, 0, k10, 0}},
+      // A form feed goes on to the next top of form even at one: after a page of line feeds (as CUPS'
+      // rastertoepson sends a page) it feeds a blank form, as printers' manuals say.
+      {"FF at a top of form that line feeds reached feeds a blank page", kE9, "A" + Times(66, "\n") + "\fB",
+       {3, 0, 0, k10, 0}},
       {"a page length above the carriage: it runs on into the next page", kE9, "\n\n\nA" + E("C", {2}) + "B",
        {2, k10, kLine, k10, 0}},
   };

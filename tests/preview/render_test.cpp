@@ -104,7 +104,13 @@ TEST(Render, APngPageHasThePaperSizeAndTheInkWhereTheModelPutsIt) {
   preview::PageModel m =
       Print(kE9, kLetter + "\r\n" + E("$", {60, 0}) + E("Z", {8, 0}) + Times(8, "\xff"));
   ASSERT_EQ(m.pages.size(), 3u);
-  Image first = Decode(preview::RenderPng(m, 0, 100));
+  std::string png = preview::RenderPng(m, 0, 100);
+  // Black on white in 8-bit grey (IHDR: bit depth 8, colour type 0), a third of RGB's bytes to encode.
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(static_cast<int>(png[24]), 8);
+  EXPECT_EQ(static_cast<int>(png[25]), 0);
+  Image first = Decode(png);
   EXPECT_EQ(first.width, 850);
   EXPECT_EQ(first.height, 1100);
   EXPECT_GT(first.dark, 200);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -91,6 +92,30 @@ TEST(Tool, WritesWholeFilesFromAFileOrStandardInput) {
   EXPECT_EQ(dir.Read("page-1.png").substr(1, 3), "PNG");
   EXPECT_EQ(dir.Read("page-2.png").substr(1, 3), "PNG");
   EXPECT_EQ(Files(dir.path()), (std::vector<std::string>{"job.prn", "out.pdf", "page-1.png", "page-2.png"}));
+}
+
+// Drivers send pages of bit images alone: those are drawn without starting fontconfig, which would cost
+// more than the page. A fontconfig with no configuration file says so on standard error when it starts.
+TEST(Tool, BitImagePagesNeedNoFonts) {
+  testing_support::TempDir dir;
+  dir.Write("image.prn", E("K", {3, 0, 0xff, 0x81, 0xff}) + "\f");
+  dir.Write("text.prn", "text\f");
+  setenv("FONTCONFIG_FILE", (dir.path() + "/no-fonts.conf").c_str(), 1);
+  struct Case {
+    const char* args;
+    bool fonts;
+  } cases[] = {
+      {"-o image.pdf image.prn", false},
+      {"-o image.png image.prn", false},
+      {"-o text.pdf text.prn", true},  // the probe itself: text does start fontconfig
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Result r = Tool(dir.path(), c.args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("Fontconfig") != std::string::npos, c.fonts) << r.out;
+  }
+  unsetenv("FONTCONFIG_FILE");
 }
 
 TEST(Tool, ExplainsAndWarns) {
