@@ -37,8 +37,14 @@ void PlaceImage(Machine& m, const Density& d, int32_t columns, std::string_view 
 
 int32_t Columns(std::string_view p, size_t at) { return Param(p, at) + 256 * Param(p, at + 1); }
 
+// Drivers send a density in every band, so each density the printer lacks is warned of once.
 void UnknownDensity(Machine& m, const Command& c, int mode) {
-  m.Warn(CommandName(c.code) + ": no bit-image density " + std::to_string(mode) + " on this printer; skipped");
+  bool& warned = m.densityWarned[static_cast<size_t>(mode) & 0xFF];
+  if (!warned) {
+    warned = true;
+    m.Warn(CommandName(c.code) + ": no bit-image density " + std::to_string(mode) +
+           " on this printer; skipped (said once)");
+  }
   m.Say("bit image of unknown density ", mode, ": skipped");
 }
 

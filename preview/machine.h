@@ -67,9 +67,10 @@ struct Machine {
   PageModel model;
   Page overflow;              // the page past kMaxPages: it keeps nothing
   bool pagesCapped = false;
-  bool imageDotsLost = false;
+  bool imageDotsLost = false;  // a bit image lost dots past the right margin: warned once
+  std::array<bool, 256> densityWarned{};  // by ESC * density: a density the printer lacks was warned of
   size_t pageImageBytes = 0;  // of the current page's bit images
-  bool pageFull = false;      // the current page met a bound of its marks  // a bit image lost dots past the right margin: warned once
+  bool pageFull = false;      // the current page met a bound of its marks
   std::string meaning;        // what the command being run does, when explaining
   std::vector<Warning> entryWarnings;  // given since the last listing entry, when explaining
 

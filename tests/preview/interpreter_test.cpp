@@ -426,6 +426,20 @@ TEST(Interpreter, EveryImageDensityTakesItsBytes) {
   }
 }
 
+// A driver sends its density with every band: each density the printer lacks is warned of once.
+TEST(Interpreter, EachMissingDensityIsWarnedOfOnce) {
+  std::string stream;
+  for (int band = 0; band < 3; ++band) stream += E("*", {35, 2, 0}) + Times(6, "X") + "\r\n";
+  stream += E("*", {5, 2, 0}) + "XX" + "A";
+  PageModel m = Print(kE24, stream);
+  ASSERT_EQ(m.warnings.size(), 2u) << Warnings(m);
+  EXPECT_NE(m.warnings[0].text.find("density 35"), std::string::npos) << Warnings(m);
+  EXPECT_NE(m.warnings[1].text.find("density 5"), std::string::npos) << Warnings(m);
+  ASSERT_EQ(m.pages.size(), 1u);
+  EXPECT_TRUE(m.pages[0].images.empty());
+  ASSERT_EQ(m.pages[0].glyphs.size(), 1u);
+}
+
 // Bad input never stops the interpreter: an unknown command is skipped by its parameter count, and the
 // warning gives the offset of its first byte.
 TEST(Interpreter, WarningsGiveTheOffsetAndTheRestIsRead) {
