@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "console/platform/clock.h"
+
 namespace preview {
 namespace {
 
@@ -77,8 +79,7 @@ class Follow final : public ByteSource {
   ~Follow() override { close(fd_); }
 
   SourceStatus Read(std::string& out, int timeoutMs) override {
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    const int64_t start = console::NowMs();
     for (;;) {
       ssize_t n = ReadOnce(fd_, out);
       if (n < 0) {
@@ -89,9 +90,7 @@ class Follow final : public ByteSource {
       if (Reopened()) continue;
       int wait = kFollowPollMs;
       if (timeoutMs >= 0) {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        long spent = (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
+        const int64_t spent = console::NowMs() - start;
         if (spent >= timeoutMs) return SourceStatus::kTimeout;
         if (timeoutMs - spent < wait) wait = static_cast<int>(timeoutMs - spent);
       }

@@ -11,6 +11,7 @@
 
 #include "tests/soak/random_keys.h"
 #include "tests/tarvex/harness.h"
+#include "tests/tarvex/session_document.h"
 
 namespace tarvex_test {
 namespace {
@@ -27,17 +28,6 @@ constexpr Config kConfigs[] = {
 };
 constexpr int kRunsPerConfig = 8;
 constexpr int kKeysPerRun = 5000;
-
-// Loaded at start in File and Screen mode: effect codes, a line longer than the screen, blank lines, and a
-// marker without its partner (as in a file from elsewhere).
-constexpr std::string_view kDocument =
-    "First \x14\x05\x14line with bold\x14\x10\x14 and more words to wrap\r\n"
-    "\r\n"
-    "a line that runs on past the right edge of the screen, and on, and on, until it has passed the eightieth "
-    "column and the hundredth\r\n"
-    "  indented \x14\x1cNNN\x14 text\r\n"
-    "an open \x14" "code\r\n"
-    "last\r\n";
 
 std::string Script(const std::vector<std::string_view>& keys, size_t from) {
   std::string script;
@@ -60,7 +50,7 @@ TEST(Monkey, RandomKeysKeepTheDocumentSound) {
         Harness h(config.text, {{"VARN", "./"}});
         testing_support::InDirectory inside(h.dir.path());
         ASSERT_TRUE(inside.entered());
-        h.dir.Write("DOC.TXT", kDocument);
+        h.dir.Write("DOC.TXT", kSessionDocument);
         h.printer.SetStallTimeout(10);
 
         bool turnBegun = false;

@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/platform/clock.h"
 #include "console/platform/environment.h"
 #include "console/platform/terminal.h"
 #include "console/platform/terminfo.h"
@@ -28,12 +28,6 @@ namespace console {
 namespace {
 
 using vterm_check::Vterm;
-
-int64_t NowMs() {
-  struct timespec ts {};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 // The screen the child shows: coloured blanks everywhere (the status line's gap, empty window rows, the
 // inside of a box), as the word processor's screen has them. `step` changes the status numbers.

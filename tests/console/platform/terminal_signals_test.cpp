@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "console/platform/clock.h"
 #include "console/platform/environment.h"
 #include "console/platform/terminal.h"
 #include "console/pure/failure.h"
@@ -25,11 +26,7 @@
 
 namespace {
 
-int64_t NowMs() {
-  struct timespec ts {};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
+using console::NowMs;
 
 struct PtyRun {
   int status = -1;     // as waitpid gives it

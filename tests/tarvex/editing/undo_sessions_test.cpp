@@ -8,6 +8,7 @@
 
 #include "tests/soak/random_keys.h"
 #include "tests/tarvex/harness.h"
+#include "tests/tarvex/session_document.h"
 
 namespace tarvex_test {
 namespace {
@@ -24,15 +25,6 @@ constexpr Config kConfigs[] = {
 };
 constexpr unsigned kRunsPerConfig = 40;
 constexpr int kKeysPerRun = 3000;
-
-constexpr std::string_view kDocument =
-    "First \x14\x05\x14line with bold\x14\x10\x14 and more words to wrap\r\n"
-    "\r\n"
-    "a line that runs on past the right edge of the screen, and on, and on, until it has passed the eightieth "
-    "column and the hundredth\r\n"
-    "  indented \x14\x1cNNN\x14 text\r\n"
-    "an open \x14" "code\r\n"
-    "last\r\n";
 
 // Without the blanks at the ends of lines: those the main loop pads a line with up to the left margin, as the
 // cursor visits it, are no change of the document (the fingerprint of changes leaves them out too).
@@ -69,7 +61,7 @@ TEST(UndoSessions, UndoingEverythingGivesTheStartAndRedoingItTheEnd) {
       Harness h(config.text, {{"VARN", "./"}});
       testing_support::InDirectory inside(h.dir.path());
       ASSERT_TRUE(inside.entered());
-      h.dir.Write("DOC.TXT", kDocument);
+      h.dir.Write("DOC.TXT", kSessionDocument);
       h.printer.SetStallTimeout(10);
 
       std::vector<std::string> start;
